@@ -112,7 +112,8 @@ void TFieldFilterDlg::buildWindow(const QString& caption)
     // Remove works on the line of the caret, so it takes no focus and is offered while the list has it.
     RemoveBtn->setFocusPolicy(Qt::NoFocus);
     RemoveBtn->setEnabled(false);
-    connect(qApp, &QApplication::focusChanged, this,
+    // Bound to the button: the dialog's children go one by one, and a focused one going moves the focus.
+    connect(qApp, &QApplication::focusChanged, RemoveBtn,
             [this](QWidget*, QWidget* now) { RemoveBtn->setEnabled(now == ValueList); });
     connect(RemoveBtn, &QPushButton::clicked, this, &TFieldFilterDlg::removeCaretLine);
     connect(PopulateBtn, &QPushButton::clicked, this, [this] {
