@@ -10,16 +10,18 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <stdexcept>
 
 namespace dbase {
 
 // --- Impl helpers --------------------------------------------------------------------------------------
 
-Table::Impl::TableLock::TableLock(Impl& impl, bool write, bool refresh) : impl_(impl), held_(!impl.exclusive)
+Table::Impl::TableLock::TableLock(Impl& impl, bool write, bool refresh)
+    : impl_(impl), held_(!impl.exclusive && !impl.batch)
 {
     if (held_)
         impl_.dbf.lockWaiting(lockbytes::table, write, lockTimeout, "the table is busy");
-    if (!refresh)
+    if (!refresh || impl_.batch)
         return;
     // Others' changes are seen from here on; a write also repairs what a killed writer left behind.
     try {
@@ -38,6 +40,26 @@ Table::Impl::TableLock::~TableLock()
 {
     if (held_)
         impl_.dbf.unlock(lockbytes::table);
+}
+
+void Table::Impl::releaseBatchLock() noexcept
+{
+    batch = false;
+    if (!exclusive)
+        dbf.unlock(lockbytes::table);
+}
+
+void Table::Impl::abandonBatch() noexcept
+{
+    if (!batch)
+        return;
+    try {
+        if (index)
+            index->abandonUpdate();
+    } catch (...) {
+        // the mark stays on disk, and the next writer rebuilds the tags
+    }
+    releaseBatchLock();
 }
 
 void Table::Impl::requireOpen() const
@@ -289,6 +311,11 @@ void Table::close()
         return;
     if (d->state == State::Edit || d->state == State::Insert)
         cancel();
+    try {
+        endBatch();
+    } catch (const DatabaseError&) {
+        // the index stays marked as interrupted, and the next writer rebuilds it
+    }
     d = std::make_unique<Impl>(); // closing the files drops every lock they hold
 }
 
@@ -507,7 +534,7 @@ void Table::post()
     if (beforePost)
         beforePost(*this);
     d->requireEditing(); // the handler may have cancelled
-    {
+    try {
         Impl::TableLock lock(*d, true);
         std::string image = d->row;
         if (d->state == State::Insert) {
@@ -524,6 +551,9 @@ void Table::post()
         if (!d->activeTag.empty())
             d->currentKey = d->keyOfLocked(image);
         d->row = std::move(image);
+    } catch (...) {
+        d->abandonBatch();
+        throw;
     }
     for (Impl::MemoSlot& slot : d->memos)
         slot.changed = false;
@@ -586,8 +616,41 @@ void Table::deleteRecord()
     } catch (...) {
         d->dbf.unlock(lockbytes::record(target));
         d->lockedRecord = 0;
+        d->abandonBatch();
         throw;
     }
+}
+
+void Table::beginBatch()
+{
+    d->requireOpen();
+    if (d->batch)
+        throw std::logic_error("table batch begun twice");
+    d->requireWritable();
+    Impl::TableLock lock(*d, true);
+    if (d->index)
+        d->index->beginUpdate();
+    lock.keep();
+    d->batch = true;
+}
+
+void Table::endBatch()
+{
+    if (!d->batch)
+        return;
+    try {
+        if (d->index)
+            d->index->endUpdate();
+    } catch (...) {
+        d->releaseBatchLock();
+        throw;
+    }
+    d->releaseBatchLock();
+}
+
+bool Table::inBatch() const
+{
+    return d->batch;
 }
 
 void Table::saveChanges()

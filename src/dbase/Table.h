@@ -34,7 +34,13 @@ struct TagInfo
 class Table
 {
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
     using Handler = std::function<void(Table&)>;
     using Bookmark = std::uint32_t; // the physical record number; 0 means none
 
@@ -131,6 +137,19 @@ public:
     // Forces posted data to stable storage.
     void saveChanges();
 
+    // --- Batches of changes ------------------------------------------------------------------------------
+    // Between beginBatch and endBatch this object keeps the table-wide write lock and one open index update,
+    // so that many posts cost one write of each index page they touch instead of a few writes each. Every
+    // other table object, in this process too, waits for the table meanwhile: keep a batch to a few
+    // milliseconds and end it before events may run. The index changes reach the file at endBatch; a
+    // process killed inside a batch leaves the index marked as interrupted, and the next writer rebuilds
+    // it. A post, append or delete that fails inside a batch ends it. beginBatch throws LockError when the
+    // table stays busy, DatabaseError when it is read-only; endBatch throws DatabaseError when the index
+    // changes cannot be written, and the batch is over all the same.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const;
+
     Handler afterInsert;
     Handler beforePost;
     Handler afterPost;
@@ -175,6 +194,28 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Keeps a batch of changes open on a table for its lifetime. end() ends it early and reports a failure to
+// write the index; the destructor ends it without one (the index then stays marked for a rebuild).
+class TableBatch
+{
+public:
+    explicit TableBatch(Table& table) : table_(table) { table_.beginBatch(); }
+    ~TableBatch()
+    {
+        try {
+            table_.endBatch();
+        } catch (...) {
+            // an exception may be on its way already; the interrupted mark keeps the index safe
+        }
+    }
+    TableBatch(const TableBatch&) = delete;
+    TableBatch& operator=(const TableBatch&) = delete;
+    void end() { table_.endBatch(); }
+
+private:
+    Table& table_;
+};
+
 // --- Table files ---------------------------------------------------------------------------------------
 // Every function finds files without case in their folder. They throw DatabaseError on failure.
 
@@ -182,8 +223,8 @@ private:
 void createTable(const std::string& folder, const std::string& fileName, const std::vector<FieldSpec>& fields,
                  const std::vector<TagInfo>& tags = {});
 // Copies the table with its memo and index files; refuses to replace an existing table unless overwrite.
-void copyTable(const std::string& sourceFolder, const std::string& sourceName, const std::string& targetFolder,
-               const std::string& targetName, bool overwrite);
+void copyTable(const std::string& sourceFolder, const std::string& sourceName,
+               const std::string& targetFolder, const std::string& targetName, bool overwrite);
 // Renames the .dbf, .dbt and .mdx files; the index file learns its new table name.
 void renameTable(const std::string& folder, const std::string& oldName, const std::string& newName);
 // Deletes whichever of the three files exist.

@@ -29,6 +29,8 @@ struct Table::Impl
     MemoFile memo;
     DbfHeader header;
     bool exclusive = false;
+    // While a batch is open this object holds the table-wide write lock and an index update.
+    bool batch = false;
     // The production index, when the header says there is one.
     std::unique_ptr<MdxIndex> index;
     // Why the index cannot be kept current (a tag this engine cannot evaluate): writing would leave it
@@ -67,15 +69,23 @@ struct Table::Impl
         // With refresh, what others changed is taken in under the lock (refreshLocked for a reader,
         // prepareWriteLocked for a writer). Opening, before the header is known, and memo values, which need
         // neither the count nor the index, go without.
+        // Inside a batch the lock is held already and nobody else can have changed anything: nothing to do.
         TableLock(Impl& impl, bool write, bool refresh = true);
         ~TableLock();
         TableLock(const TableLock&) = delete;
         TableLock& operator=(const TableLock&) = delete;
+        // The lock outlives this object: a batch releases it.
+        void keep() { held_ = false; }
 
     private:
         Impl& impl_;
         bool held_;
     };
+
+    // After a failed change inside a batch: what the index did not write yet is forgotten (the index stays
+    // marked as interrupted when anything of it reached the file) and the lock is released.
+    void abandonBatch() noexcept;
+    void releaseBatchLock() noexcept;
 
     void requireOpen() const;
     void requireExclusive(const char* operation) const;

@@ -2,7 +2,7 @@
 
 #include "FieldClass.h"
 #include "FilterValues.h"
-#include "PausedHook.h"
+#include "MarkWalk.h"
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"
 #include "TFilterList.h"
@@ -225,45 +225,31 @@ FindSearch::Outcome FindSearch::step(bool forward)
 bool FindSearch::NonStop(TFilterList* filters)
 {
     StopRequested = false;
-    {
-        const PausedHook paused(m_table);
-        m_table.cancelRange();
-        m_table.setActiveTag({});
-        m_table.first();
-        RecordCounter = 0;
-        Forward = true;
-        CurrentLetter = 0;
-        FoundCount = 0;
-        if (filters)
-            filters->AutoMarking = false;
-        while (m_table.recordNumber() != 0 && !m_table.eof() && !StopRequested) {
+    RecordCounter = 0;
+    Forward = true;
+    CurrentLetter = 0;
+    FoundCount = 0;
+    if (filters)
+        filters->AutoMarking = false;
+    const bool completed = MarkWalk::run(
+        m_table,
+        [this](const dbase::Table&) {
             CurrentField = firstField();
             const bool match = MatchRecord();
-            const char* mark = match ? PassedMark : FailedMark;
-            if (m_table.asString(FilterMarkColumn) != mark) {
-                try {
-                    m_table.edit();
-                    m_table.setString(FilterMarkColumn, mark);
-                    m_table.post();
-                } catch (const std::runtime_error&) {
-                    m_table.cancel(); // a record another user holds keeps its mark
-                }
-            }
-            if (match)
-                ++FoundCount;
-            m_table.next();
-            if (!m_table.eof())
-                ++RecordCounter;
+            FoundCount += match ? 1 : 0;
+            return match;
+        },
+        [this](int walked) {
+            RecordCounter = m_table.eof() ? walked - 1 : walked;
             if (yield)
                 yield();
-        }
-    }
-    if (StopRequested) {
+            return !StopRequested;
+        });
+    if (!completed) {
         FoundCount = 0;
         RecordCounter = 0;
-        return false;
     }
-    return true;
+    return completed;
 }
 
 } // namespace search

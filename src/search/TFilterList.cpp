@@ -2,11 +2,9 @@
 
 #include "dbase/Table.h"
 #include "FilterValues.h"
-#include "PausedHook.h"
+#include "MarkWalk.h"
 #include "settings/ListFile.h"
 #include "store/ColumnValues.h"
-
-#include <stdexcept>
 
 namespace search {
 
@@ -207,28 +205,15 @@ void TFilterList::ApplyFilter(const std::function<void(int done, int total)>& pr
     dbase::Table& table = *m_table;
     table.cancelRange();
     table.setActiveTag({});
-    table.first();
     const int total = static_cast<int>(table.recordCount());
     AutoMarking = true;
-    // The marks are written here; the hook would only evaluate each record a second time.
-    const PausedHook paused(table);
-    int done = 0;
-    for (; !table.eof() && table.recordNumber() != 0; table.next()) {
-        // Only a changed outcome is written: most records keep their mark from one filter to the next.
-        const std::string wanted = Passes(table) ? PassedMark : FailedMark;
-        if (table.asString(FilterMarkColumn) != wanted) {
-            try {
-                table.edit();
-                MarkRecord(table);
-                table.post();
-            } catch (const std::runtime_error&) {
-                table.cancel();
-            }
-        }
-        if (progress)
-            progress(++done, total);
-    }
-    table.first();
+    MarkWalk::run(
+        table, [this](const dbase::Table& record) { return Passes(record); },
+        [&](int done) {
+            if (progress)
+                progress(done, total);
+            return true;
+        });
 }
 
 } // namespace search

@@ -64,7 +64,8 @@ public:
     void MarkBeforePost(dbase::Table& table) const;
 
     // Marks every record of the attached table, which is left without range or tag on its first row;
-    // progress(done, total) runs between records. A record another user holds keeps its mark.
+    // progress(done, total) runs between batches of records, and events may run there. A record another
+    // user holds keeps its mark.
     void ApplyFilter(const std::function<void(int done, int total)>& progress = {});
 
 private:

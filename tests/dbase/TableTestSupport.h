@@ -119,6 +119,7 @@ inline std::vector<FieldSpec> catalogFields()
 } // namespace dbase::fixtures
 
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace dbase::fixtures {
@@ -175,6 +176,12 @@ public:
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
         return line;
+    }
+    // Whether it printed something within the time, without reading it.
+    bool printsWithin(int milliseconds)
+    {
+        pollfd ready{::fileno(output_), POLLIN, 0};
+        return ::poll(&ready, 1, milliseconds) > 0;
     }
     void release()
     {

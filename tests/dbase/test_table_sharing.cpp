@@ -16,6 +16,7 @@ using fixtures::TempFolder;
 namespace {
 
 constexpr std::size_t numberColumn = 0;
+constexpr std::size_t titleColumn = 2;
 constexpr std::size_t notesColumn = 6;
 
 const std::vector<TagInfo> sharedTags = {{"IDX0", "STR(NUMBER, 10, 0)", false},
@@ -149,16 +150,36 @@ TEST_F(Sharing, ConcurrentAppendsFromSeveralProcessesStayConsistent)
     EXPECT_TRUE(report.sound()) << (report.problems.empty() ? "" : report.problems.front());
 }
 
+TEST_F(Sharing, ABatchKeepsOtherProcessesOutUntilItsIndexChangesAreWritten)
+{
+    Table table;
+    table.open(folder.path(), "stamps.dbf");
+    table.beginBatch();
+    for (table.first(); !table.eof(); table.next()) {
+        table.edit();
+        table.setString(titleColumn, "batched");
+        table.post();
+    }
+    PeerProcess reader = peer({"count", folder.path(), "stamps.dbf", "IDX1", "BATCHED"});
+    EXPECT_FALSE(reader.printsWithin(300)) << "the reader went in during the batch";
+    table.endBatch();
+    EXPECT_EQ(reader.readLine(), "2");
+    EXPECT_EQ(reader.wait(), 0);
+}
+
 // The writer is killed at a different moment of its posts each round: some kills land between a post's
-// index and table writes, and the next open rebuilds the tags.
+// index and table writes, or inside a batch of posts whose index changes are not written yet, and the
+// next open rebuilds the tags.
 TEST_F(Sharing, KilledWriterLosesNoCompletedPost)
 {
     std::set<long> reported;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         {
             const long from = 10 + round * 10000L;
-            PeerProcess writer = peer({"append", folder.path(), "stamps.dbf", std::to_string(from), "0"});
+            const std::string batch = round % 2 ? "16" : "0";
+            PeerProcess writer =
+                peer({"append", folder.path(), "stamps.dbf", std::to_string(from), "0", batch});
             for (std::size_t posts = 0; posts < 150; ++posts) {
                 const std::string line = writer.readLine();
                 ASSERT_FALSE(line.empty()) << "the writer stopped";

@@ -322,6 +322,55 @@ TEST_F(TableTags, EveryPostAndDeleteKeepsEveryTagCurrent)
     expectSound();
 }
 
+// Inside a batch the index changes wait in memory: the batch's own cursor moves on them, and they reach
+// the file at its end, or when the table is closed with the batch still open.
+TEST_F(TableTags, ABatchOfChangesReachesEveryTagAtItsEnd)
+{
+    addTags({{"UP", "UPPER(TITLE)", false}, {"MK", "MARK+UPPER(TITLE)", true}});
+    std::vector<std::string> titles;
+    for (int i = 0; i < 600; ++i)
+        titles.push_back("title " + std::to_string(i));
+    Table table;
+    table.open(folder.path(), "stamps.dbf");
+    appendTitles(table, titles);
+
+    table.beginBatch();
+    EXPECT_TRUE(table.inBatch());
+    for (table.first(); !table.eof(); table.next()) {
+        table.edit();
+        table.setString(Mark, table.recordNumber() % 3 == 0 ? "2" : "0");
+        table.post();
+    }
+    ASSERT_TRUE(table.gotoBookmark(3));
+    table.deleteRecord();
+    appendTitles(table, {"appended"});
+    table.setActiveTag("MK");
+    table.setRange("2", "2");
+    EXPECT_EQ(table.recordCount(), 199);
+    table.endBatch();
+    EXPECT_FALSE(table.inBatch());
+    expectSound();
+
+    Table other;
+    other.open(folder.path(), "stamps.dbf", false, "MK");
+    other.setRange("2", "2");
+    EXPECT_EQ(other.recordCount(), 199);
+    other.close();
+
+    table.setActiveTag({});
+    table.beginBatch();
+    for (table.first(); !table.eof(); table.next()) {
+        table.edit();
+        table.setString(Mark, "2");
+        table.post();
+    }
+    table.close();
+    expectSound();
+    other.open(folder.path(), "stamps.dbf", false, "MK");
+    other.setRange("2", "2");
+    EXPECT_EQ(other.recordCount(), 600);
+}
+
 TEST_F(TableTags, EditReadsWhatTheLastHolderPosted)
 {
     addTags({{"UP", "UPPER(TITLE)", false}});

@@ -1,6 +1,7 @@
 #include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/TSortButton.h"
 #include "RecordWindowFixture.h"
+#include "search/TFilterList.h"
 #include "search/TFindDlg.h"
 #include "settings/SortSettings.h"
 
@@ -60,4 +61,22 @@ TEST_F(RecordWindowTest, ANonStopSearchLeavesTheFoundRecordsUnderTheNormalFilter
             listed.append(button->column(0).text);
     EXPECT_EQ(listed, QStringList({"Penny Black", "Two Penny Blue", "Penny Red"}));
     find->close();
+}
+
+TEST_F(RecordWindowTest, ApplyingAFilterMarksTheRecordOnShowToo)
+{
+    seed({"Penny Black", "Basel Dove", "Penny Red"});
+    search::TFilterList filter;
+    filter.SetCondition(*filter.Condition(filter.AddCondition(descriptionColumn)), "Penny", {},
+                        search::TFilter::TextKind, search::TFilter::GreaterOrEqual);
+    ASSERT_TRUE(filter.SaveToFile(session.folders.settings + "/" + search::TFilterList::FileName));
+    TForm1& window = open();
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Penny Black") << "the record on show is being edited";
+    emit window.sortBar()->quickFilter();
+    EXPECT_EQ(window.sortBar()->FilterState(), TSortButton::NormalFilter);
+    QStringList listed;
+    for (const TFormatedButton* button : window.recordListButtons())
+        if (!button->column(0).text.isEmpty())
+            listed.append(button->column(0).text);
+    EXPECT_EQ(listed, QStringList({"Penny Black", "Penny Red"}));
 }

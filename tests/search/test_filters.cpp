@@ -1,4 +1,5 @@
 #include "search/FilterValues.h"
+#include "search/MarkWalk.h"
 #include "SearchCatalog.h"
 #include "store/ContentTemplateLists.h"
 
@@ -342,7 +343,8 @@ TEST_F(FilterComparisons, FilesKeepEveryConditionAndDamageEmptiesTheList)
 
 TEST_F(FilterComparisons, ApplyFilterMarksEveryRecordAndReportsProgress)
 {
-    catalog.addNumbered(100);
+    const int records = 2 * search::MarkWalk::BatchRecords + 10;
+    catalog.addNumbered(records);
     search::TFilterList& filters = catalog.filters;
     filters.AttachTable(catalog.browse());
     filters.SetCondition(*filters.Condition(filters.AddCondition(column::cost)), "90", {}, TFilter::FloatKind,
@@ -353,16 +355,17 @@ TEST_F(FilterComparisons, ApplyFilterMarksEveryRecordAndReportsProgress)
         steps.append(done);
         total = all;
     });
-    EXPECT_EQ(total, 100);
-    EXPECT_EQ(steps.size(), 100);
+    EXPECT_EQ(total, records);
+    EXPECT_EQ(steps,
+              QList<int>({search::MarkWalk::BatchRecords, 2 * search::MarkWalk::BatchRecords, records}));
     EXPECT_TRUE(filters.AutoMarking);
     EXPECT_TRUE(catalog.browse().activeTag().empty());
     int passed = 0;
     for (const QString& value : catalog.marksOf(column::cost))
         passed += value.endsWith("=2");
-    EXPECT_EQ(passed, 10);
+    EXPECT_EQ(passed, records - 90);
 
-    EXPECT_EQ(catalog.showScope(store::FilterScope::NormalFilter), 10);
+    EXPECT_EQ(catalog.showScope(store::FilterScope::NormalFilter), records - 90);
     EXPECT_EQ(catalog.showScope(store::FilterScope::ReversedFilter), 90);
 }
 

@@ -1,4 +1,5 @@
 #include "search/FindSearch.h"
+#include "search/MarkWalk.h"
 #include "SearchCatalog.h"
 
 #include <gtest/gtest.h>
@@ -234,19 +235,19 @@ TEST(Find, NonStopMarksTheFoundRecords)
 TEST(Find, AStoppedNonStopSearchKeepsItsMarksAndCountsNothing)
 {
     SearchCatalog catalog;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 3 * search::MarkWalk::BatchRecords; ++i)
         catalog.add({.description = "red", .mark = "0"});
     FindSearch search(catalog.browse());
     search.setText("red");
-    int records = 0;
+    int rounds = 0;
     search.yield = [&] {
-        if (++records == 30)
+        if (++rounds == 2)
             search.Stop();
     };
     EXPECT_FALSE(search.NonStop(nullptr));
     EXPECT_EQ(search.FoundCount, 0);
     EXPECT_EQ(search.RecordCounter, 0);
-    EXPECT_EQ(catalog.marksOf(column::description).count("red=2"), 30);
+    EXPECT_EQ(catalog.marksOf(column::description).count("red=2"), 2 * search::MarkWalk::BatchRecords);
 }
 
 } // namespace

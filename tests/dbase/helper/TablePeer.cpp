@@ -35,8 +35,8 @@ int holdOpen(const std::string& folder, const std::string& file, bool exclusive)
 }
 
 // Appends records numbered from `from` on; with count 0 it goes on until killed. Every completed post is
-// reported with its number, after post returned.
-int appendRecords(const std::string& folder, const std::string& file, long from, long count)
+// reported with its number, after post returned. With batch above 0 the posts go in batches of that many.
+int appendRecords(const std::string& folder, const std::string& file, long from, long count, long batch)
 {
     dbase::Table table;
     table.open(folder, file);
@@ -45,6 +45,10 @@ int appendRecords(const std::string& folder, const std::string& file, long from,
     const int notes = table.fieldIndex("NOTES");
     const int picture = table.fieldIndex("PICTURE");
     for (long i = from; count == 0 || i < from + count; ++i) {
+        if (batch > 0 && (i - from) % batch == 0) {
+            table.endBatch();
+            table.beginBatch();
+        }
         table.append();
         table.setNumber(static_cast<std::size_t>(number), static_cast<double>(i));
         table.setString(static_cast<std::size_t>(title), "record " + std::to_string(i));
@@ -63,6 +67,18 @@ int appendRecords(const std::string& folder, const std::string& file, long from,
         }
         std::cout << i << std::endl;
     }
+    table.endBatch();
+    return 0;
+}
+
+// Prints how many records of the tag lie in the range from key to key, once it could read them.
+int countKeys(const std::string& folder, const std::string& file, const std::string& tag,
+              const std::string& key)
+{
+    dbase::Table table;
+    table.open(folder, file, false, tag);
+    table.setRange(key, key);
+    std::cout << table.recordCount() << std::endl;
     return 0;
 }
 
@@ -76,13 +92,16 @@ int main(int argc, char** argv)
             return holdRecordLock(argv[2], argv[3], static_cast<std::uint32_t>(std::stoul(argv[4])));
         if (command == "open" && argc == 5)
             return holdOpen(argv[2], argv[3], std::string(argv[4]) == "exclusive");
-        if (command == "append" && argc == 6)
-            return appendRecords(argv[2], argv[3], std::stol(argv[4]), std::stol(argv[5]));
+        if (command == "append" && (argc == 6 || argc == 7))
+            return appendRecords(argv[2], argv[3], std::stol(argv[4]), std::stol(argv[5]),
+                                 argc == 7 ? std::stol(argv[6]) : 0);
+        if (command == "count" && argc == 6)
+            return countKeys(argv[2], argv[3], argv[4], argv[5]);
     } catch (const dbase::DatabaseError& error) {
         std::cout << "failed: " << error.what() << std::endl;
         return 1;
     }
     std::cerr << "usage: dbase_test_peer lock FOLDER FILE RECORD | open FOLDER FILE exclusive|shared |"
-                 " append FOLDER FILE FROM COUNT\n";
+                 " append FOLDER FILE FROM COUNT [BATCH] | count FOLDER FILE TAG KEY\n";
     return 2;
 }

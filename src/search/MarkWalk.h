@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dbase/Table.h"
+
+#include <functional>
+
+namespace search {
+
+// Walks every record of a table in record order (its range and tag are dropped) and gives each the filter
+// mark of a test: "2" when it passes, "0" when not. Only a mark that changes is written, and the writes go
+// in batches of the table, so that a walk that changes every mark costs little more than one that reads
+// them. The before-post hook rests meanwhile: the walk writes the marks itself. A record another user
+// holds keeps its mark. The walk ends on the first record.
+class MarkWalk
+{
+public:
+    // Records between two rounds of between(); small enough that a batch holds the table for a few
+    // milliseconds only.
+    static constexpr int BatchRecords = 256;
+
+    // Runs on the current record.
+    using Test = std::function<bool(dbase::Table&)>;
+    // Runs after every batch, outside it, with the records walked so far; events may run there. False
+    // stops the walk.
+    using Between = std::function<bool(int walked)>;
+
+    // True when every record was walked, false when between() stopped it.
+    static bool run(dbase::Table& table, const Test& passes, const Between& between);
+};
+
+} // namespace search
