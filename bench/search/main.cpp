@@ -115,6 +115,13 @@ int main(int argc, char** argv)
     find.setSkipMemos(true);
     const double nonStopNoMemos = milliseconds([&] { find.NonStop(&filters); });
     find.setSkipMemos(false);
+    // The slowest case: every field and memo of every record read, and every mark changed.
+    find.setText(QStringLiteral("a"));
+    find.NonStop(&filters);
+    const int everyRecord = find.FoundCount;
+    find.setText(QStringLiteral("no such text"));
+    const double nonStopEveryMark = milliseconds([&] { find.NonStop(&filters); });
+    find.setText(QStringLiteral("harbour"));
     const double findStop = stopLatency([&] { find.Stop(); }, [&] { find.NonStop(&filters); });
 
     search::ReplaceRun replace(browse, &filters);
@@ -126,8 +133,9 @@ int main(int argc, char** argv)
     request.text = QStringLiteral("Again");
     const double replaceStop = stopLatency([&] { replace.Stop(); }, [&] { replace.Run(request); });
 
-    std::printf("%d descriptions hold the word, %d records found by the search, %d replaced\n\n", hits, found,
-                replaced);
+    std::printf(
+        "%d descriptions hold the word, %d records found by the search, %d hold an a, %d replaced\n\n", hits,
+        found, everyRecord, replaced);
     std::printf("| %-52s | %8s | %6s | %-3s | %5s |\n", "Step", "ms", "Goal", "Met", "Ratio");
     std::printf("|---|---:|---:|---|---:|\n");
     row("reference: scan, one text column searched", scan, 0, scan);
@@ -137,6 +145,7 @@ int main(int argc, char** argv)
     row("apply another filter, 2 of 40 countries change", applyOther, 2000, scan);
     row("non-stop search, all fields with the memo", nonStop, 2000, scan);
     row("non-stop search, all fields but the memo", nonStopNoMemos, 2000, scan);
+    row("non-stop search, nothing found, every mark changes", nonStopEveryMark, 2000, scan);
     row("Stop during a non-stop search", findStop, 100, scan);
     row("replace one field in every record", replaceAll, 0, scan);
     row("Stop during a replace run", replaceStop, 100, scan);

@@ -13,15 +13,6 @@ constexpr std::uint16_t highControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-char32_t codePointOf(unsigned char byte)
-{
-    if (byte >= 0x80 && byte < 0xA0) {
-        const std::uint16_t cp = highControls[byte - 0x80];
-        return cp ? cp : byte; // undefined bytes map to the C1 control of the same value
-    }
-    return byte;
-}
-
 void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -48,12 +39,21 @@ char byteOf(char32_t cp)
 
 } // namespace
 
+char16_t cp1252Character(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0) {
+        const std::uint16_t cp = highControls[byte - 0x80];
+        return cp ? cp : byte;
+    }
+    return byte;
+}
+
 std::string cp1252ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     for (char c : text)
-        appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+        appendUtf8(out, cp1252Character(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -63,7 +63,11 @@ std::string utf8ToCp1252(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || i + length > text.size()) {
             out += '?';
             ++i;

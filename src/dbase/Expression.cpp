@@ -4,6 +4,8 @@
 #include "ExpressionNode.h"
 #include "ExpressionParser.h"
 
+#include <algorithm>
+
 namespace dbase {
 
 namespace {
@@ -22,6 +24,9 @@ Expression::Expression(std::string_view text, const std::vector<FieldDescriptor>
     } catch (const ExpressionFault& fault) {
         throw DatabaseError(faultMessage(text, fault.what()));
     }
+    root_->addFieldsRead(fieldsRead_);
+    std::sort(fieldsRead_.begin(), fieldsRead_.end());
+    fieldsRead_.erase(std::unique(fieldsRead_.begin(), fieldsRead_.end()), fieldsRead_.end());
     switch (root_->kind()) {
     case ValueKind::Text:
         type_ = ExpressionType::Character;

@@ -72,6 +72,8 @@ public:
     std::size_t width() const { return width_; }
     // True when the expression is nothing but a field name.
     bool isFieldReference() const;
+    // The indexes of the fields the value depends on, ascending, each once.
+    const std::vector<std::size_t>& fieldsRead() const { return fieldsRead_; }
 
     // The value of a character expression for one record: exactly width() bytes.
     std::string evaluate(const RecordSource& record) const;
@@ -81,6 +83,7 @@ private:
     std::shared_ptr<const ExpressionNode> root_;
     ExpressionType type_ = ExpressionType::Character;
     std::size_t width_ = 0;
+    std::vector<std::size_t> fieldsRead_;
 };
 
 } // namespace dbase

@@ -48,6 +48,7 @@ public:
     {}
     bool isConstant() const override { return false; }
     bool isFieldReference() const override { return true; }
+    void addFieldsRead(std::vector<std::size_t>& fields) const override { fields.push_back(index_); }
 
     std::string text(const RecordSource& record) const override
     {
@@ -122,6 +123,12 @@ public:
         : ExpressionNode(kind, width), first_(first), second_(second)
     {}
     bool isConstant() const override { return first_->isConstant() && (!second_ || second_->isConstant()); }
+    void addFieldsRead(std::vector<std::size_t>& fields) const override
+    {
+        first_->addFieldsRead(fields);
+        if (second_)
+            second_->addFieldsRead(fields);
+    }
 
 protected:
     const ExpressionNode& first() const { return *first_; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace dbase {
 
@@ -40,6 +41,8 @@ public:
     // True when the node reads no field, so that the parser can evaluate it once.
     virtual bool isConstant() const = 0;
     virtual bool isFieldReference() const { return false; }
+    // Appends the indexes of the fields the value is read from.
+    virtual void addFieldsRead(std::vector<std::size_t>&) const {}
 
     virtual std::string text(const RecordSource& record) const;
     virtual ExpressionDecimal number(const RecordSource& record) const;

@@ -556,19 +556,42 @@ bool MdxIndex::changeEveryTag(std::uint32_t record, const RecordSource& values, 
     return !tags_.empty();
 }
 
+bool MdxIndex::keyMayChange(const TagState& tag, const RecordSource& before, const RecordSource& after) const
+{
+    for (const std::size_t field : tag.expression->fieldsRead()) {
+        // A memo field holds a block number, which tells nothing certain of the text behind it.
+        if (fields_[field].usesMemoFile() || before.fieldBytes(field) != after.fieldBytes(field))
+            return true;
+    }
+    return false;
+}
+
 bool MdxIndex::updateRecord(std::uint32_t record, const RecordSource& before, const RecordSource& after)
 {
+    requireAllUsable();
     bool changed = false;
     changing([&] {
-        const std::vector<std::string> oldKeys = keysOf(record, before);
-        const std::vector<std::string> newKeys = keysOf(record, after);
-        for (std::size_t i = 0; i < tags_.size(); ++i) {
-            if (oldKeys[i] == newKeys[i])
+        // Every key before the first change, and only of the tags whose fields changed: most posts touch
+        // a field or two that few tags read.
+        struct Change
+        {
+            TagState* tag;
+            std::string oldKey;
+            std::string newKey;
+        };
+        std::vector<Change> changes;
+        for (TagState& tag : tags_) {
+            if (!keyMayChange(tag, before, after))
                 continue;
-            MdxTree tree = treeOf(tags_[i]);
-            tree.remove({oldKeys[i], record});
-            tree.insert({newKeys[i], record});
-            noteChange(tags_[i], tree);
+            Change change{&tag, evaluate(tag, record, before), evaluate(tag, record, after)};
+            if (change.oldKey != change.newKey)
+                changes.push_back(std::move(change));
+        }
+        for (Change& change : changes) {
+            MdxTree tree = treeOf(*change.tag);
+            tree.remove({std::move(change.oldKey), record});
+            tree.insert({std::move(change.newKey), record});
+            noteChange(*change.tag, tree);
             changed = true;
         }
     });

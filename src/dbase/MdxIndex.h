@@ -160,6 +160,7 @@ private:
     MdxTree treeOf(TagState& tag);
     std::string evaluate(const TagState& tag, std::uint32_t record, const RecordSource& values) const;
     std::vector<std::string> keysOf(std::uint32_t record, const RecordSource& values) const;
+    bool keyMayChange(const TagState& tag, const RecordSource& before, const RecordSource& after) const;
     template <class Change>
     void changing(Change&& change);
     void noteChange(TagState& tag, const MdxTree& tree);

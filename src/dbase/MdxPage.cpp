@@ -1,5 +1,6 @@
 #include "MdxPage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dbase {
@@ -13,6 +14,47 @@ MdxPageView::MdxPageView(const MdxStorage& storage, const std::uint8_t* bytes, s
                         " entries, but " + std::to_string(shape.capacity) + " fit");
     // A zero after the last entry marks a leaf; a branch keeps its last child there.
     leaf_ = mdx::get32(item(count_)) == 0;
+}
+
+namespace {
+
+std::size_t itemOffset(const MdxTreeShape& shape, std::uint32_t i)
+{
+    return mdx::entriesOffset + static_cast<std::size_t>(i) * shape.itemLength;
+}
+
+// Sets the count, and clears everything after the last entry, the leaf's zero pointer included, as a page
+// taken apart and put together again would be.
+void endLeafAt(MdxBlock::Bytes& bytes, const MdxTreeShape& shape, std::uint32_t count)
+{
+    mdx::put32(&bytes[mdx::entryCountOffset], count);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(itemOffset(shape, count)), bytes.end(), 0);
+}
+
+} // namespace
+
+MdxBlock::Bytes leafWithEntry(const MdxBlock::Bytes& page, const MdxTreeShape& shape, std::uint32_t index,
+                              const IndexEntry& entry)
+{
+    MdxBlock::Bytes bytes = page;
+    const std::uint32_t count = mdx::get32(&bytes[mdx::entryCountOffset]);
+    std::uint8_t* at = &bytes[itemOffset(shape, index)];
+    std::memmove(at + shape.itemLength, at, static_cast<std::size_t>(count - index) * shape.itemLength);
+    std::memset(at, 0, shape.itemLength);
+    mdx::put32(at, entry.record);
+    std::memcpy(at + 4, entry.key.data(), shape.keyLength);
+    endLeafAt(bytes, shape, count + 1);
+    return bytes;
+}
+
+MdxBlock::Bytes leafWithoutEntry(const MdxBlock::Bytes& page, const MdxTreeShape& shape, std::uint32_t index)
+{
+    MdxBlock::Bytes bytes = page;
+    const std::uint32_t count = mdx::get32(&bytes[mdx::entryCountOffset]);
+    std::uint8_t* at = &bytes[itemOffset(shape, index)];
+    std::memmove(at, at + shape.itemLength, static_cast<std::size_t>(count - index - 1) * shape.itemLength);
+    endLeafAt(bytes, shape, count - 1);
+    return bytes;
 }
 
 MdxNode MdxNode::from(const MdxPageView& view)

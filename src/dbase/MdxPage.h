@@ -49,6 +49,12 @@ private:
     bool leaf_;
 };
 
+// A leaf page with one entry more at index (the page has room for it), or one less, changed in place.
+// The common change of a leaf goes this way, without taking the page apart.
+MdxBlock::Bytes leafWithEntry(const MdxBlock::Bytes& page, const MdxTreeShape& shape, std::uint32_t index,
+                              const IndexEntry& entry);
+MdxBlock::Bytes leafWithoutEntry(const MdxBlock::Bytes& page, const MdxTreeShape& shape, std::uint32_t index);
+
 // A B-tree page taken apart for changing it: keys[i] goes with pointers[i]; a branch has one pointer more.
 struct MdxNode
 {

@@ -267,13 +267,10 @@ void MdxStorage::abandonUpdate()
 {
     if (!updating_)
         return;
-    for (const std::uint32_t page : dirty_) {
-        const auto found = cache_.find(page);
-        if (found != cache_.end() && found->second.dirty) {
-            recent_.erase(found->second.recent);
-            cache_.erase(found);
-        }
-    }
+    // Clean blocks go too: what they know of their subtrees (counts, last entries) may have been learnt
+    // from the changes now forgotten.
+    cache_.clear();
+    recent_.clear();
     dirty_.clear();
     glancedBlocks_ = 0;
     outlines_.forget(); // they may have followed writes that are now forgotten

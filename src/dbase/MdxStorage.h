@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MdxEntry.h"
 #include "MdxFormat.h"
 #include "MdxOutlines.h"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +25,8 @@ struct MdxBlock
     // Entries in the subtree under this page, and under each child of a branch; -1 while unknown.
     mutable std::int64_t entries = -1;
     mutable std::vector<std::int64_t> childEntries;
+    // The last entry under each child of a branch, while known.
+    mutable std::vector<std::optional<IndexEntry>> childLast;
 };
 using MdxBlockPtr = std::shared_ptr<const MdxBlock>;
 

@@ -213,13 +213,26 @@ std::uint32_t MdxTree::childFor(const Loaded& node, std::uint32_t depth, const B
     high = runEnd;
     while (low < high) {
         const std::uint32_t mid = low + (high - low) / 2;
-        const std::optional<IndexEntry> last = maxEntry(view.pointer(mid), depth + 1);
+        const std::optional<IndexEntry>& last = childLastEntry(node, mid, depth);
         if (!last || isLeft(boundary, last->key, last->record))
             low = mid + 1;
         else
             high = mid;
     }
     return low;
+}
+
+// Many children may end in the same key (one value repeated over many pages): their last entries are
+// read once and kept on the branch's cached block, until a change below passes through the child.
+const std::optional<IndexEntry>& MdxTree::childLastEntry(const Loaded& node, std::uint32_t child,
+                                                         std::uint32_t depth)
+{
+    std::vector<std::optional<IndexEntry>>& known = node.block->childLast;
+    if (known.size() != node.view.children())
+        known.assign(node.view.children(), std::nullopt);
+    if (!known[child])
+        known[child] = maxEntry(node.view.pointer(child), depth + 1);
+    return known[child];
 }
 
 std::uint32_t MdxTree::firstNotLeft(const Loaded& leaf, const Boundary& boundary) const
@@ -626,7 +639,7 @@ void MdxTree::forEach(const std::function<void(const IndexEntry&)>& visit)
     }
 }
 
-void MdxTree::forgetCounts(const std::vector<Level>& path)
+void MdxTree::noteChangeAlong(const std::vector<Level>& path, const IndexEntry& entry, bool inserted)
 {
     for (const Level& level : path) {
         const MdxBlockPtr block = storage_.cached(level.node.page);
@@ -635,6 +648,14 @@ void MdxTree::forgetCounts(const std::vector<Level>& path)
         block->entries = -1;
         if (level.index < block->childEntries.size())
             block->childEntries[level.index] = -1;
+        if (level.index >= block->childLast.size() || !block->childLast[level.index])
+            continue;
+        // The subtree gained or lost just this entry: its last entry moves only when this one is or was it.
+        std::optional<IndexEntry>& last = block->childLast[level.index];
+        if (inserted && follows(entry, *last))
+            last = entry;
+        else if (!inserted && entry == *last)
+            last.reset();
     }
 }
 
@@ -678,19 +699,31 @@ bool MdxTree::insert(const IndexEntry& raw)
     if (raw.record == 0)
         throw DatabaseError("Tag " + tagName_ + ": record numbers start at 1");
     const IndexEntry entry = padded(raw);
-    const std::optional<IndexEntry> existing =
-        atOrAfter(beforeEntry(shape_.unique ? IndexEntry{entry.key, 0} : entry));
+    Cursor cursor = descend(beforeEntry(entry), false);
+    const std::vector<Level>& path = cursor.levels;
+    // The descent's leaf usually shows the first entry at or after the new one; only a unique tag, or a
+    // position at the end of a leaf, needs a search of its own.
+    const Level& leaf = path.back();
+    std::optional<IndexEntry> existing;
+    if (shape_.unique || leaf.index == leaf.node.view.count())
+        existing = atOrAfter(beforeEntry(shape_.unique ? IndexEntry{entry.key, 0} : entry));
+    else
+        existing =
+            IndexEntry{std::string(leaf.node.view.key(leaf.index)), leaf.node.view.pointer(leaf.index)};
     if (existing && (shape_.unique ? existing->key == entry.key : *existing == entry))
         return false;
 
-    Cursor cursor = descend(beforeEntry(entry), false);
-    const std::vector<Level>& path = cursor.levels;
     // Appending after the last entry of the tree leaves full pages behind instead of half-full ones.
     bool append = true;
     for (const Level& level : path)
         append = append && level.index == level.node.view.count();
 
     std::size_t level = path.size() - 1;
+    if (leaf.node.view.count() < shape_.capacity) {
+        storage_.write(leaf.node.page, leafWithEntry(leaf.node.block->bytes, shape_, leaf.index, entry));
+        noteChangeAlong(path, entry, true);
+        return true;
+    }
     MdxNode node = MdxNode::from(path[level].node.view);
     node.keys.insert(node.keys.begin() + path[level].index, entry.key);
     node.pointers.insert(node.pointers.begin() + path[level].index, entry.record);
@@ -727,7 +760,7 @@ bool MdxTree::insert(const IndexEntry& raw)
             write(rootPage, root);
             shape_.rootPage = rootPage;
             ++height_;
-            forgetCounts(path);
+            noteChangeAlong(path, entry, true);
             return true;
         }
         --level;
@@ -739,7 +772,7 @@ bool MdxTree::insert(const IndexEntry& raw)
         page = path[level].node.page;
     }
     write(page, node);
-    forgetCounts(path);
+    noteChangeAlong(path, entry, true);
     return true;
 }
 
@@ -752,10 +785,17 @@ bool MdxTree::remove(const IndexEntry& raw)
     const std::vector<Level>& path = cursor.levels;
 
     std::size_t level = path.size() - 1;
-    MdxNode node = MdxNode::from(path[level].node.view);
+    const Loaded& leaf = path[level].node;
     const std::uint32_t index = path[level].index;
     // Whether the highest key under the current node may have changed.
-    bool maxChanged = index + 1 == node.count();
+    bool maxChanged = index + 1 == leaf.view.count();
+    const bool staysFull = leaf.view.count() - 1 >= shape_.capacity / 2u;
+    if (!maxChanged && (level == 0 || staysFull || path[level - 1].node.view.count() == 0)) {
+        storage_.write(leaf.page, leafWithoutEntry(leaf.block->bytes, shape_, index));
+        noteChangeAlong(path, entry, false);
+        return true;
+    }
+    MdxNode node = MdxNode::from(leaf.view);
     node.keys.erase(node.keys.begin() + index);
     node.pointers.erase(node.pointers.begin() + index);
     std::uint32_t page = path[level].node.page;
@@ -771,28 +811,26 @@ bool MdxTree::remove(const IndexEntry& raw)
             break;
         }
         const Level& above = path[level - 1];
-        MdxNode parent = MdxNode::from(above.node.view);
         const std::uint32_t child = above.index;
-        const bool lastChild = child == parent.count();
-        bool parentChanged = false;
-        if (underfull(node) && parent.pointers.size() > 1) {
-            rebalance(parent, child, node, page, static_cast<std::uint32_t>(level));
-            parentChanged = true;
-        } else {
+        const std::uint32_t parentCount = above.node.view.count();
+        const bool lastChild = child == parentCount;
+        const bool merge = underfull(node) && parentCount > 0;
+        const bool newSeparator = !merge && maxChanged && !lastChild && node.count() > 0;
+        if (!merge)
             write(page, node);
-            if (maxChanged && !lastChild && node.count() > 0) {
-                parent.keys[child] = subtreeMaxKey(node, static_cast<std::uint32_t>(level));
-                parentChanged = true;
-            }
-        }
         maxChanged = maxChanged && lastChild;
-        if (!parentChanged && !maxChanged)
-            break;
+        if (!merge && !newSeparator && !maxChanged)
+            break; // most removals end here: the parent stays as it is, and is not even decoded
+        MdxNode parent = MdxNode::from(above.node.view);
+        if (merge)
+            rebalance(parent, child, node, page, static_cast<std::uint32_t>(level));
+        else if (newSeparator)
+            parent.keys[child] = subtreeMaxKey(node, static_cast<std::uint32_t>(level));
         node = std::move(parent);
         page = above.node.page;
         --level;
     }
-    forgetCounts(path);
+    noteChangeAlong(path, entry, false);
     return true;
 }
 

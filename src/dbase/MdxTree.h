@@ -127,6 +127,8 @@ private:
 
     std::optional<IndexEntry> maxEntry(std::uint32_t page, std::uint32_t depth);
     std::uint32_t childFor(const Loaded& node, std::uint32_t depth, const Boundary& boundary);
+    const std::optional<IndexEntry>& childLastEntry(const Loaded& node, std::uint32_t child,
+                                                    std::uint32_t depth);
     std::uint32_t firstNotLeft(const Loaded& leaf, const Boundary& boundary) const;
     Cursor descend(const Boundary& boundary, bool toNextLeaf);
     void descendEdge(Cursor& cursor, std::uint32_t page, bool rightmost);
@@ -148,7 +150,9 @@ private:
     std::int64_t rank(const Boundary& boundary);
     std::int64_t total();
     IndexEntry select(std::int64_t position);
-    void forgetCounts(const std::vector<Level>& path);
+    // After one entry went in or out below the path: the counts along it are forgotten, the last
+    // entries known along it follow.
+    void noteChangeAlong(const std::vector<Level>& path, const IndexEntry& entry, bool inserted);
 
     std::uint32_t allocate();
     void release(std::uint32_t page);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <ctime>
 #include <stdexcept>
+#include <tuple>
 
 namespace dbase {
 
@@ -155,15 +156,19 @@ void Table::Impl::storeRecordLocked(std::uint32_t recordNumber, const std::strin
 
 void Table::Impl::stampDateLocked()
 {
-    DbfHeader today = header;
-    today.stampToday();
-    if (today.updateYear == header.updateYear && today.updateMonth == header.updateMonth &&
-        today.updateDay == header.updateDay)
+    const auto dateOf = [](const DbfHeader& h) {
+        return std::tuple(h.updateYear, h.updateMonth, h.updateDay);
+    };
+    const auto stamped = dateOf(header);
+    header.stampToday();
+    if (dateOf(header) == stamped)
         return;
-    header.updateYear = today.updateYear;
-    header.updateMonth = today.updateMonth;
-    header.updateDay = today.updateDay;
-    dbf.write(1, header.dateAndCount().substr(0, 3));
+    try {
+        dbf.write(1, header.dateAndCount().substr(0, 3));
+    } catch (...) {
+        std::tie(header.updateYear, header.updateMonth, header.updateDay) = stamped;
+        throw;
+    }
 }
 
 Table::Impl::Walk Table::Impl::walkLocked(std::uint32_t from, int step, std::int64_t wanted)

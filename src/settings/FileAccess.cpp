@@ -34,8 +34,12 @@ QByteArray ToCp1252(const QString& text)
 
 QString FromCp1252(QByteArrayView bytes)
 {
-    return QString::fromStdString(
-        dbase::cp1252ToUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))));
+    // Byte by byte into the string: searches convert every text column of every record this way.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(dbase::cp1252Character(static_cast<unsigned char>(byte)));
+    return text;
 }
 
 } // namespace settings

@@ -231,10 +231,16 @@ TEST_P(MdxTreeModel, LongRandomSequenceMatchesTheModel)
             ASSERT_NO_FATAL_FAILURE(tag.randomStep());
         tag.verify();
     }
-    // Inside one update, as a table's post brackets its changes.
+    // Inside one update, as a table's post brackets its changes, and as a batch of posts does.
     index.beginUpdate();
     for (int i = 0; i < 200; ++i)
         ASSERT_NO_FATAL_FAILURE(tag.insertRandom());
+    index.endUpdate();
+    tag.verify();
+    index.beginUpdate();
+    for (int i = 0; i < shape.entries / 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(tag.randomStep());
+    tag.verify();
     index.endUpdate();
     tag.verify();
 
@@ -261,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MdxTreeModel,
                                          Shape{"LONGDESC", "SUBSTR(DESCR, 1, 100)", 100, true, 16384, 3000},
                                          Shape{"SMALLCACHE", "SUBSTR(DESCR, 1, 100)", 100, false, 64, 1500},
                                          Shape{"SHORT", "SUBSTR(TITLE, 1, 3)", 3, false, 16384, 12000},
-                                         Shape{"SHORTDESC", "SUBSTR(TITLE, 1, 3)", 3, true, 64, 8000}),
+                                         Shape{"SHORTDESC", "SUBSTR(TITLE, 1, 3)", 3, true, 64, 8000},
+                                         // Six keys: each one's entries fill many pages.
+                                         Shape{"ONECHAR", "SUBSTR(TITLE, 1, 1)", 1, false, 16384, 12000},
+                                         Shape{"ONECHARDES", "SUBSTR(TITLE, 1, 1)", 1, true, 64, 8000}),
                          [](const testing::TestParamInfo<Shape>& info) {
                              return std::string(info.param.name);
                          });
