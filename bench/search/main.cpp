@@ -57,7 +57,7 @@ double stopLatency(const std::function<void()>& stop, const std::function<void()
 void row(const char* step, double ms, double goal, double reference)
 {
     const char* met = goal <= 0 ? "" : ms <= goal ? "yes" : "NO";
-    std::printf("| %-52s | %8.1f | %6.0f | %-3s | %5.1f |\n", step, ms, goal, met, ms / reference);
+    std::printf("| %-56s | %8.1f | %6.0f | %-3s | %5.1f |\n", step, ms, goal, met, ms / reference);
 }
 
 void setFilter(search::TFilterList& filters, const QString& value)
@@ -121,6 +121,10 @@ int main(int argc, char** argv)
     const int everyRecord = find.FoundCount;
     find.setText(QStringLiteral("no such text"));
     const double nonStopEveryMark = milliseconds([&] { find.NonStop(&filters); });
+    filters.Clear();
+    filters.SetCondition(*filters.Condition(filters.AddCondition(country)), QStringLiteral("ZZZ"), {},
+                         search::TFilter::TextKind, search::TFilter::Less);
+    const double applyEveryMark = milliseconds([&] { filters.ApplyFilter(); });
     find.setText(QStringLiteral("harbour"));
     const double findStop = stopLatency([&] { find.Stop(); }, [&] { find.NonStop(&filters); });
 
@@ -136,7 +140,7 @@ int main(int argc, char** argv)
     std::printf(
         "%d descriptions hold the word, %d records found by the search, %d hold an a, %d replaced\n\n", hits,
         found, everyRecord, replaced);
-    std::printf("| %-52s | %8s | %6s | %-3s | %5s |\n", "Step", "ms", "Goal", "Met", "Ratio");
+    std::printf("| %-56s | %8s | %6s | %-3s | %5s |\n", "Step", "ms", "Goal", "Met", "Ratio");
     std::printf("|---|---:|---:|---|---:|\n");
     row("reference: scan, one text column searched", scan, 0, scan);
     row("reference: scan, every text column as text searched", scanAll, 0, scan);
@@ -146,6 +150,7 @@ int main(int argc, char** argv)
     row("non-stop search, all fields with the memo", nonStop, 2000, scan);
     row("non-stop search, all fields but the memo", nonStopNoMemos, 2000, scan);
     row("non-stop search, nothing found, every mark changes", nonStopEveryMark, 2000, scan);
+    row("apply a filter every record passes, every mark changes", applyEveryMark, 2000, scan);
     row("Stop during a non-stop search", findStop, 100, scan);
     row("replace one field in every record", replaceAll, 0, scan);
     row("Stop during a replace run", replaceStop, 100, scan);

@@ -504,6 +504,7 @@ void Table::edit()
         std::string fresh = d->readRecordLocked(target);
         if (fresh[0] == '*')
             throw DatabaseError("the record has been deleted by another user");
+        d->editedFrom = fresh;
         d->showRecordLocked(target, std::move(fresh));
     } catch (...) {
         d->dbf.unlock(lockbytes::record(target));
@@ -547,7 +548,7 @@ void Table::post()
             d->storeRecordLocked(d->header.recordCount + 1, nullptr, image);
             d->current = d->header.recordCount;
         } else {
-            const std::string before = d->readRecordLocked(d->current);
+            const std::string& before = d->editedFrom;
             const std::vector<std::uint32_t> replaced = d->writeChangedMemosLocked(image, &before);
             d->storeRecordLocked(d->current, &before, image);
             for (std::uint32_t block : replaced)

@@ -43,6 +43,9 @@ struct Table::Impl
     bool atEof = true;
     bool atBof = true;
     std::string row; // the current record's bytes, or the record being edited
+    // The record as edit() read it. Its lock keeps every other writer off it until the post, so this is
+    // what the post replaces.
+    std::string editedFrom;
     std::uint32_t lockedRecord = 0;
     std::uint32_t positionBeforeInsert = 0;
     bool modified = false;

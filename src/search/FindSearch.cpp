@@ -61,7 +61,7 @@ bool FindSearch::MatchField(int column)
         return false;
     switch (classOf(m_table.fieldDescriptor(static_cast<std::size_t>(column)))) {
     case FieldClass::Text:
-        return store::columnText(m_table, column).toUpper().contains(SearchText);
+        return store::upperColumnText(m_table, column).contains(SearchText);
     case FieldClass::Number:
         return m_textIsNumber && !m_table.isNull(static_cast<std::size_t>(column)) &&
                m_table.asNumber(static_cast<std::size_t>(column)) == m_number;
