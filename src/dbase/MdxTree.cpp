@@ -713,17 +713,18 @@ bool MdxTree::insert(const IndexEntry& raw)
     if (existing && (shape_.unique ? existing->key == entry.key : *existing == entry))
         return false;
 
+    if (leaf.node.view.count() < shape_.capacity) {
+        storage_.write(leaf.node.page, leafWithEntry(leaf.node.block->bytes, shape_, leaf.index, entry));
+        noteChangeAlong(path, entry, true);
+        return true;
+    }
+
     // Appending after the last entry of the tree leaves full pages behind instead of half-full ones.
     bool append = true;
     for (const Level& level : path)
         append = append && level.index == level.node.view.count();
 
     std::size_t level = path.size() - 1;
-    if (leaf.node.view.count() < shape_.capacity) {
-        storage_.write(leaf.node.page, leafWithEntry(leaf.node.block->bytes, shape_, leaf.index, entry));
-        noteChangeAlong(path, entry, true);
-        return true;
-    }
     MdxNode node = MdxNode::from(path[level].node.view);
     node.keys.insert(node.keys.begin() + path[level].index, entry.key);
     node.pointers.insert(node.pointers.begin() + path[level].index, entry.record);

@@ -22,6 +22,16 @@ TFindDlg* openFind(TForm1& window)
     return dialog;
 }
 
+// The first column of every record button that shows a record.
+QStringList listedRecords(TForm1& window)
+{
+    QStringList listed;
+    for (const TFormatedButton* button : window.recordListButtons())
+        if (!button->column(0).text.isEmpty())
+            listed.append(button->column(0).text);
+    return listed;
+}
+
 } // namespace
 
 TEST_F(RecordWindowTest, FindShowsMatchesAcrossLettersAndTheTabOfEach)
@@ -55,11 +65,7 @@ TEST_F(RecordWindowTest, ANonStopSearchLeavesTheFoundRecordsUnderTheNormalFilter
     find->NonStopMode->setChecked(true);
     find->FindBtn->click();
     EXPECT_EQ(window.sortBar()->FilterState(), TSortButton::NormalFilter);
-    QStringList listed;
-    for (const TFormatedButton* button : window.recordListButtons())
-        if (!button->column(0).text.isEmpty())
-            listed.append(button->column(0).text);
-    EXPECT_EQ(listed, QStringList({"Penny Black", "Two Penny Blue", "Penny Red"}));
+    EXPECT_EQ(listedRecords(window), QStringList({"Penny Black", "Two Penny Blue", "Penny Red"}));
     find->close();
 }
 
@@ -74,9 +80,5 @@ TEST_F(RecordWindowTest, ApplyingAFilterMarksTheRecordOnShowToo)
     ASSERT_EQ(field<QLineEdit>(1)->text(), "Penny Black") << "the record on show is being edited";
     emit window.sortBar()->quickFilter();
     EXPECT_EQ(window.sortBar()->FilterState(), TSortButton::NormalFilter);
-    QStringList listed;
-    for (const TFormatedButton* button : window.recordListButtons())
-        if (!button->column(0).text.isEmpty())
-            listed.append(button->column(0).text);
-    EXPECT_EQ(listed, QStringList({"Penny Black", "Penny Red"}));
+    EXPECT_EQ(listedRecords(window), QStringList({"Penny Black", "Penny Red"}));
 }
