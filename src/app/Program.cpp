@@ -1,7 +1,7 @@
 #include "Program.h"
 
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
 #include "mainwindow/TForm3.h"
 #include "options/TAboutBox.h"
 #include "options/TTrayForm.h"

@@ -1,7 +1,7 @@
 #include "TDateEdit.h"
 
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
 #include "TfrmCalPop.h"
 #include "TypedKeys.h"
 

@@ -1,6 +1,6 @@
 #include "TDirEdit.h"
 
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/MessageBoxes.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

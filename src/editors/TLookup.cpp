@@ -1,8 +1,8 @@
 #include "TLookup.h"
 
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
-#include "mainwindow/controls/MessageBoxes.h"
 #include "settings/ProgramSettings.h"
 #include "store/ColumnValues.h"
 #include "store/FileNames.h"

@@ -1,6 +1,6 @@
 #include "TMultiMediaEdit.h"
 
-#include "mainwindow/controls/HelpPages.h"
+#include "controls/HelpPages.h"
 
 #include <QMenu>
 #include <QPainter>

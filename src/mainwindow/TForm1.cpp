@@ -1,9 +1,9 @@
 // The record window's life: creation in its order, the first show, closing and the files saved at the end.
 #include "TForm1.h"
 
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "editors/LookupFields.h"
-#include "mainwindow/controls/MessageBoxes.h"
 #include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/controls/TSortButton.h"
 #include "mainwindow/dialogs/HeaderTemplateContent.h"

@@ -1,8 +1,8 @@
 // The commands of the record window: the menus, the speed bar, the record speed bar, the window and
 // record-page pop-up menus, the keys the window takes before its controls, and the Help commands.
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MenuItems.h"
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/HelpPages.h"
+#include "controls/MenuItems.h"
+#include "controls/MessageBoxes.h"
 #include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/THotSpeedBtn.h"
 #include "mainwindow/controls/TKestoHeader.h"

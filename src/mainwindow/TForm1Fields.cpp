@@ -1,5 +1,6 @@
 // The record form's fields: finding them among the page controls, their captions and date formats, and
 // moving values between them and the table's columns.
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/TCurrencyEdit.h"
@@ -7,7 +8,6 @@
 #include "editors/TLookup.h"
 #include "editors/TMultiMediaEdit.h"
 #include "editors/TMyBtnEdit.h"
-#include "mainwindow/controls/MessageBoxes.h"
 #include "mainwindow/controls/TEditMenu.h"
 #include "pictures/AttachmentApplications.h"
 #include "pictures/TAttachmentDlg.h"

@@ -1,12 +1,12 @@
 // The record list of the left pane: the record buttons with the header's columns, paging, the letter tabs
 // with their counts, and the sort order they all follow.
 #include "ColorSlotNumbers.h"
+#include "controls/BusyCursor.h"
+#include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/TDateEdit.h"
-#include "mainwindow/controls/BusyCursor.h"
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MessageBoxes.h"
 #include "mainwindow/controls/PaletteColors.h"
 #include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/TKestoHeader.h"

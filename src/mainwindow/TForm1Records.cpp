@@ -1,11 +1,11 @@
 // The record cycle: which record is current, loading it into the form and writing the form back.
+#include "controls/BusyCursor.h"
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
 #include "editors/TMyBtnEdit.h"
-#include "mainwindow/controls/BusyCursor.h"
-#include "mainwindow/controls/MessageBoxes.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "settings/ProgramSettings.h"
 #include "store/DatabaseFolder.h"

@@ -1,14 +1,14 @@
 // The record window's named templates: caption and header layouts, record templates saved from the form,
 // and the Edit Lists dialog of the lookup fields.
+#include "controls/MessageBoxes.h"
+#include "controls/TLoadLabelsDlg.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/LookupFields.h"
-#include "mainwindow/controls/MessageBoxes.h"
 #include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/dialogs/HeaderTemplateContent.h"
 #include "mainwindow/dialogs/TemplateMenus.h"
 #include "mainwindow/dialogs/TListDlg.h"
-#include "mainwindow/dialogs/TLoadLabelsDlg.h"
 #include "mainwindow/dialogs/TRecordTemplateForm.h"
 #include "settings/FieldTexts.h"
 #include "store/ContentTemplateLists.h"

@@ -1,7 +1,7 @@
 #include "TAttachmentDlg.h"
 
+#include "controls/HelpPages.h"
 #include "DialogFilter.h"
-#include "mainwindow/controls/HelpPages.h"
 
 #include <QComboBox>
 #include <QFileDialog>

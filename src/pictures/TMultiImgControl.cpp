@@ -2,8 +2,8 @@
 // bar and menu are in TMultiImgControlCommands.cpp.
 #include "TMultiImgControl.h"
 
+#include "controls/HelpPages.h"
 #include "dbase/Table.h"
-#include "mainwindow/controls/HelpPages.h"
 #include "PictureGeometry.h"
 #include "SaneScanner.h"
 #include "SpeedBarGlyphs.h"

@@ -1,6 +1,6 @@
 // The commands of the picture field's speed bar and menu.
-#include "mainwindow/controls/BusyCursor.h"
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/BusyCursor.h"
+#include "controls/MessageBoxes.h"
 #include "PictureFile.h"
 #include "PictureGeometry.h"
 #include "SaneScanner.h"

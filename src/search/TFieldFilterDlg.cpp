@@ -1,11 +1,11 @@
 #include "TFieldFilterDlg.h"
 
+#include "controls/HelpPages.h"
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
 #include "editors/TFilterEdit.h"
 #include "editors/TfrmCalPop.h"
 #include "FilterValues.h"
-#include "mainwindow/controls/HelpPages.h"
 #include "store/Prompts.h"
 #include "TFilterList.h"
 

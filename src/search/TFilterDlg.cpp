@@ -1,9 +1,9 @@
 #include "TFilterDlg.h"
 
-#include "mainwindow/controls/BusyCursor.h"
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MenuItems.h"
-#include "mainwindow/controls/TPercentDlg.h"
+#include "controls/BusyCursor.h"
+#include "controls/HelpPages.h"
+#include "controls/MenuItems.h"
+#include "controls/TPercentDlg.h"
 #include "store/ContentTemplateLists.h"
 #include "store/Prompts.h"
 #include "TFieldFilterDlg.h"

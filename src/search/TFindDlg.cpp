@@ -1,8 +1,8 @@
 #include "TFindDlg.h"
 
+#include "controls/HelpPages.h"
 #include "EventPump.h"
 #include "FindSearch.h"
-#include "mainwindow/controls/HelpPages.h"
 #include "store/Prompts.h"
 #include "TFilterList.h"
 

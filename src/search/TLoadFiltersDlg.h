@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/dialogs/TLoadLabelsDlg.h"
+#include "controls/TLoadLabelsDlg.h"
 
 namespace store {
 class TFilterTemplateList;

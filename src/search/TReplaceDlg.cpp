@@ -1,9 +1,9 @@
 #include "TReplaceDlg.h"
 
+#include "controls/HelpPages.h"
 #include "editors/TDateEdit.h"
 #include "EventPump.h"
 #include "FindHooks.h"
-#include "mainwindow/controls/HelpPages.h"
 #include "ReplaceRun.h"
 #include "security/ActivityLog.h"
 #include "store/Prompts.h"

@@ -1,6 +1,6 @@
 #include "TLogForm.h"
 
-#include "mainwindow/controls/HelpPages.h"
+#include "controls/HelpPages.h"
 #include "store/Prompts.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "mainwindow/controls/TColorButton.h"
+#include "controls/TColorButton.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>

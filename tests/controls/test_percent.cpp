@@ -1,5 +1,5 @@
-#include "mainwindow/controls/TPercent.h"
-#include "mainwindow/controls/TPercentDlg.h"
+#include "controls/TPercent.h"
+#include "controls/TPercentDlg.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "TEditMenu.h"
 
-#include "HelpPages.h"
-#include "MessageBoxes.h"
+#include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
 #include "settings/StreamError.h"
 #include "settings/TextFile.h"
 

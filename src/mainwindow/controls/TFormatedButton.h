@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TColorButton.h"
+#include "controls/TColorButton.h"
 
 #include <QList>
 #include <QRect>

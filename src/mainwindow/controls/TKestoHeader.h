@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/MenuItems.h"
 #include "FieldInfo.h"
-#include "MenuItems.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "TDbEditDlg.h"
 
+#include "controls/HelpPages.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
-#include "mainwindow/controls/HelpPages.h"
 #include "RecordTableModel.h"
 #include "TDBNavigator.h"
 #include "TFieldDlg.h"

@@ -1,9 +1,9 @@
 #include "TListDlg.h"
 
+#include "controls/BusyCursor.h"
+#include "controls/HelpPages.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
-#include "mainwindow/controls/BusyCursor.h"
-#include "mainwindow/controls/HelpPages.h"
 #include "RecordTableModel.h"
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"

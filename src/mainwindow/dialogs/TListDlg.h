@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/MessageBoxes.h"
 #include "editors/LookupFields.h"
-#include "mainwindow/controls/MessageBoxes.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "TLoadDbDlg.h"
 
-#include "mainwindow/controls/HelpPages.h"
+#include "controls/HelpPages.h"
 #include "settings/ProgramSettings.h"
 #include "store/Session.h"
 #include "TDeleteDlg1.h"

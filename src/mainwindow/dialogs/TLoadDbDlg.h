@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/MessageBoxes.h"
 #include "store/DatabaseList.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "TRecordTemplateForm.h"
 
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MessageBoxes.h"
+#include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
 #include "store/DatabaseFolder.h"
 #include "store/RecordTemplateRows.h"
 #include "store/TRecordTemplateList.h"

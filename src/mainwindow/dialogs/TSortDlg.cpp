@@ -1,6 +1,6 @@
 #include "TSortDlg.h"
 
-#include "mainwindow/controls/HelpPages.h"
+#include "controls/HelpPages.h"
 #include "store/DatabaseFolder.h"
 
 #include <QComboBox>

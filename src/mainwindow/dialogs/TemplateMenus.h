@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/controls/MenuItems.h"
+#include "controls/MenuItems.h"
 
 #include <functional>
 #include <QString>

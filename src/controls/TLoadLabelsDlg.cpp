@@ -1,7 +1,7 @@
 #include "TLoadLabelsDlg.h"
 
-#include "mainwindow/controls/HelpPages.h"
-#include "mainwindow/controls/MessageBoxes.h"
+#include "HelpPages.h"
+#include "MessageBoxes.h"
 #include "store/TTemplateList.h"
 
 #include <QHBoxLayout>
