@@ -18,6 +18,8 @@ struct FieldInfo
 {
     QString caption;
     FieldKind kind = FieldKind::Text;
+    // The caption the form was designed with: a layout stored under it still finds the field.
+    QString designedCaption{};
 };
 
 // In field order: field n is at index n - 1, and lives in record-table column n - 1 + FirstFieldOffset.

@@ -9,6 +9,7 @@ void TFormatedButton::AddColumn(int percent, const QString& text, bool rightAlig
 {
     m_columns.append({text.left(TLabelCol::maxTextLength), percent, -1, rightAlign});
     m_distributedTotal = -1;
+    m_widthsGivenFor = -1;
     update();
 }
 
@@ -39,6 +40,7 @@ void TFormatedButton::RemoveAllColumns()
 {
     m_columns.clear();
     m_distributedTotal = -1;
+    m_widthsGivenFor = -1;
     update();
 }
 
@@ -48,6 +50,14 @@ void TFormatedButton::SetGap(int gap)
         return;
     m_gap = gap;
     m_distributedTotal = -1;
+    m_widthsGivenFor = -1;
+    update();
+}
+
+void TFormatedButton::SetColumnWidths(const QList<int>& widths)
+{
+    m_givenWidths = widths;
+    m_widthsGivenFor = width();
     update();
 }
 
@@ -69,33 +79,38 @@ void TFormatedButton::distributeWidths() const
 
 QList<TFormatedButton::ColumnPlacement> TFormatedButton::columnPlacements() const
 {
+    const bool widthsGiven = m_widthsGivenFor == width();
     const int total = qMax(0, width() - static_cast<int>(m_columns.size()) * m_gap - 8);
     // A column added since, or a button resized since, needs the widths shared out again.
-    if (total != m_distributedTotal || std::any_of(m_columns.cbegin(), m_columns.cend(),
-                                                   [](const TLabelCol& c) { return c.pixelWidth == -1; }))
+    if (!widthsGiven &&
+        (total != m_distributedTotal || std::any_of(m_columns.cbegin(), m_columns.cend(),
+                                                    [](const TLabelCol& c) { return c.pixelWidth == -1; })))
         distributeWidths();
 
     const QFontMetrics metrics(font());
     const int textHeight = qMin(metrics.height(), height() - 6);
     const int textTop = qMax(2, (height() - textHeight) / 2);
-    const int rightLimit = width() - 6;
+    constexpr int textInset = 6;
+    const int rightLimit = width() - textInset;
 
     QList<ColumnPlacement> placements;
-    int x = 6;
+    int x = widthsGiven ? 0 : textInset;
     for (int i = 0; i < m_columns.size(); ++i) {
         const TLabelCol& column = m_columns[i];
+        const int columnWidth = widthsGiven ? qMax(0, m_givenWidths.value(i)) : column.pixelWidth;
         if (i > 0)
             x += m_gap;
-        const int right = qMin(x + column.pixelWidth, rightLimit);
-        const int room = right - x;
+        const int left = qMax(x, textInset);
+        const int right = qMin(x + columnWidth, rightLimit);
+        const int room = right - left;
         const QString suffix = column.rightAlign ? QStringLiteral(" ") : QString();
         QString text = column.text;
         while (!text.isEmpty() && metrics.horizontalAdvance(text + suffix) > room)
             text.chop(1);
         QString shown =
             text.isEmpty() && metrics.horizontalAdvance(suffix) > room ? QString() : text + suffix;
-        placements.append({QRect(x, textTop, qMax(0, room), textHeight), shown, column.rightAlign});
-        x += column.pixelWidth;
+        placements.append({QRect(left, textTop, qMax(0, room), textHeight), shown, column.rightAlign});
+        x += columnWidth;
     }
     return placements;
 }

@@ -17,8 +17,8 @@ struct TLabelCol
 };
 
 // A record button: the face of TColorButton with text columns instead of a caption. Each column gets its
-// percentage of the button's width; a column's text is cut at the end (no ellipsis) to fit it, and a
-// right-aligned (numeric) column ends one space before its right edge.
+// percentage of the button's width, or the pixel width given to it; a column's text is cut at the end (no
+// ellipsis) to fit it, and a right-aligned (numeric) column ends one space before its right edge.
 class TFormatedButton : public TColorButton
 {
     Q_OBJECT
@@ -43,6 +43,10 @@ public:
     void ClearColumnTexts();
     void RemoveAllColumns();
     void SetGap(int gap);
+    // The columns take these pixel widths from the button's left edge, as the record list's header lays
+    // out its sections, so that column and section borders coincide; the text keeps 6 pixels clear of
+    // the button's edges. While the button has another width the percentages count.
+    void SetColumnWidths(const QList<int>& widths);
 
     int gap() const { return m_gap; }
     int columnCount() const { return static_cast<int>(m_columns.size()); }
@@ -59,4 +63,6 @@ private:
     mutable QList<TLabelCol> m_columns;
     int m_gap = 4;
     mutable int m_distributedTotal = -1;
+    QList<int> m_givenWidths;
+    int m_widthsGivenFor = -1; // the button width SetColumnWidths laid the columns out for
 };

@@ -37,15 +37,22 @@ void TKestoHeader::setFields(const controls::FieldList& fields)
 
 void TKestoHeader::lookUpFieldIndexes()
 {
+    auto indexOf = [this](const QString& caption, QString controls::FieldInfo::*which) {
+        for (int i = 0; i < m_fields.size() && !caption.isEmpty(); ++i) {
+            if (m_fields[i].*which == caption)
+                return i;
+        }
+        return -1;
+    };
     for (Section& section : m_sections) {
         if (section.fieldIndex >= 0)
             continue;
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].caption == section.caption) {
-                section.fieldIndex = i;
-                break;
-            }
-        }
+        // A layout written before the captions were renamed names the fields as the form was designed.
+        section.fieldIndex = indexOf(section.caption, &controls::FieldInfo::caption);
+        if (section.fieldIndex < 0)
+            section.fieldIndex = indexOf(section.caption, &controls::FieldInfo::designedCaption);
+        if (section.fieldIndex >= 0)
+            section.caption = m_fields[section.fieldIndex].caption;
     }
 }
 
@@ -67,23 +74,37 @@ bool TKestoHeader::LoadFromFile(const QString& path)
     if (m_sections.isEmpty()) {
         const int widths[] = {defaultFirstWidth, defaultSecondWidth};
         for (int i = 0; i < 2 && i < m_fields.size(); ++i)
-            m_sections.append({m_fields[i].caption, widths[i], i, 0});
+            m_sections.append({m_fields[i].caption, widths[i], i, 0, 0});
     }
     lookUpFieldIndexes();
+    sharesFromWidths();
     UpdatePercents();
     return readWhole;
 }
 
 void TKestoHeader::SaveToFile(const QString& path) const
 {
-    settings::SaveListFile(path, m_sections, [](settings::ValueWriter& writer, const Section& section) {
+    settings::SaveListFile(path, sections(), [](settings::ValueWriter& writer, const Section& section) {
         writer.WriteString(section.caption);
         writer.WriteInteger(section.width);
     });
 }
 
+const TKestoHeader::Section& TKestoHeader::section(int index) const
+{
+    ensureLaidOut();
+    return m_sections.at(index);
+}
+
+const QList<TKestoHeader::Section>& TKestoHeader::sections() const
+{
+    ensureLaidOut();
+    return m_sections;
+}
+
 int TKestoHeader::SectionPercent(int index) const
 {
+    ensureLaidOut();
     return index >= 0 && index < m_sections.size() ? m_sections[index].percent : 0;
 }
 
@@ -100,41 +121,79 @@ void TKestoHeader::RefreshCaptions(const QStringList& captions)
 
 void TKestoHeader::UpdatePercents()
 {
-    for (Section& section : m_sections)
-        section.percent = width() > 0 ? qRound(section.width * 100.0 / width()) : 0;
+    m_laidOutWidth = -1;
+    ensureLaidOut();
     update();
     emit hChanged();
 }
 
-int TKestoHeader::makeRoomForNewSection()
+void TKestoHeader::ensureLaidOut() const
 {
-    int used = 0;
-    for (const Section& section : m_sections)
-        used += section.width;
-    const int room = width() - used;
-    if (room > 3)
-        return room;
-    // No room at the right end: sections running past it are cut back to the end first, then the nearest
-    // wide section gives up half its width.
-    if (room < 0 && width() > 0 && !m_sections.isEmpty())
-        m_sections.last().width = qMax(minimumSectionWidth, m_sections.last().width + room);
-    for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
-        Section& section = m_sections[i];
-        if (section.width >= widthWorthHalving) {
-            const int half = section.width / 2;
-            section.width -= half;
-            return half;
-        }
+    if (m_laidOutWidth == width())
+        return;
+    m_laidOutWidth = width();
+    layOutSections();
+}
+
+void TKestoHeader::layOutSections() const
+{
+    const int total = width();
+    if (total <= 0 || m_sections.isEmpty()) {
+        for (Section& section : m_sections)
+            section.percent = 0;
+        return;
     }
-    return minimumSectionWidth;
+    // The borders fall on the rounded running sums of the shares, so the last section ends at the edge.
+    double running = 0;
+    int left = 0;
+    for (Section& section : m_sections) {
+        running += section.share;
+        const int right = qRound(running * total);
+        section.width = right - left;
+        left = right;
+    }
+    m_sections.last().width += total - left;
+    for (Section& section : m_sections)
+        section.percent = qRound(section.width * 100.0 / total);
+}
+
+void TKestoHeader::sharesFromWidths()
+{
+    double sum = 0;
+    for (const Section& section : m_sections)
+        sum += qMax(0, section.width);
+    for (Section& section : m_sections)
+        section.share = sum > 0 ? qMax(0, section.width) / sum : 1.0 / static_cast<double>(m_sections.size());
+    m_laidOutWidth = -1;
+}
+
+int TKestoHeader::takeRoomForNewSection()
+{
+    ensureLaidOut();
+    if (m_sections.isEmpty())
+        return width();
+    qsizetype giver = -1;
+    for (qsizetype i = m_sections.size() - 1; i >= 0 && giver < 0; --i) {
+        if (m_sections[i].width >= widthWorthHalving)
+            giver = i;
+    }
+    if (giver < 0) {
+        giver = std::max_element(m_sections.cbegin(), m_sections.cend(),
+                                 [](const Section& a, const Section& b) { return a.width < b.width; }) -
+                m_sections.cbegin();
+    }
+    const int half = m_sections[giver].width / 2;
+    m_sections[giver].width -= half;
+    return half;
 }
 
 void TKestoHeader::InsertField(int fieldIndex)
 {
     if (fieldIndex < 0 || fieldIndex >= m_fields.size())
         return;
-    const int width = makeRoomForNewSection();
-    m_sections.append({m_fields[fieldIndex].caption, width, fieldIndex, 0});
+    const int width = takeRoomForNewSection();
+    m_sections.append({m_fields[fieldIndex].caption, width, fieldIndex, 0, 0});
+    sharesFromWidths();
     UpdatePercents();
 }
 
@@ -143,9 +202,12 @@ void TKestoHeader::RemoveField(const QString& caption)
     // The record list needs one column at least.
     if (m_sections.size() <= 1)
         return;
+    ensureLaidOut();
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
         if (m_sections[i].caption == caption) {
+            m_sections[i > 0 ? i - 1 : 1].width += m_sections[i].width;
             m_sections.removeAt(i);
+            sharesFromWidths();
             UpdatePercents();
             return;
         }
@@ -160,11 +222,26 @@ void TKestoHeader::MoveSection(int from, int to)
     UpdatePercents();
 }
 
+void TKestoHeader::setSectionWidth(int index, int width)
+{
+    const auto count = static_cast<int>(m_sections.size());
+    if (index < 0 || index >= count || count < 2)
+        return;
+    const int neighbour = index + 1 < count ? index + 1 : index - 1;
+    const int pair = m_sections[index].width + m_sections[neighbour].width;
+    const int wanted =
+        std::clamp(width, minimumSectionWidth, std::max(minimumSectionWidth, pair - minimumSectionWidth));
+    m_sections[index].width = wanted;
+    m_sections[neighbour].width = pair - wanted;
+}
+
 void TKestoHeader::ResizeSection(int index, int width)
 {
     if (index < 0 || index >= m_sections.size())
         return;
-    m_sections[index].width = qMax(minimumSectionWidth, width);
+    ensureLaidOut();
+    setSectionWidth(index, width);
+    sharesFromWidths();
     UpdatePercents();
 }
 
@@ -229,9 +306,10 @@ int TKestoHeader::sectionAt(int x) const
 int TKestoHeader::borderAt(int x) const
 {
     // The rightmost border in reach wins, so that a section squeezed to nothing can be widened again.
+    // The last section ends at the header's edge, which does not move.
     int found = -1;
     int right = 0;
-    for (int i = 0; i < m_sections.size(); ++i) {
+    for (int i = 0; i + 1 < m_sections.size(); ++i) {
         right += qMax(0, m_sections[i].width);
         if (qAbs(x - right) <= borderGrip)
             found = i;
@@ -239,8 +317,15 @@ int TKestoHeader::borderAt(int x) const
     return found;
 }
 
+void TKestoHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdatePercents();
+}
+
 void TKestoHeader::paintEvent(QPaintEvent*)
 {
+    ensureLaidOut();
     QPainter painter(this);
     int left = 0;
     for (int i = 0; i < m_sections.size(); ++i) {
@@ -280,6 +365,7 @@ void TKestoHeader::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
+    ensureLaidOut();
     const QPoint pos = event->position().toPoint();
     m_pressPos = pos;
     const int border = borderAt(pos.x());
@@ -298,7 +384,7 @@ void TKestoHeader::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     switch (m_gesture) {
     case Gesture::Resizing:
-        m_sections[m_gestureSection].width = qMax(0, m_pressWidth + pos.x() - m_pressPos.x());
+        setSectionWidth(m_gestureSection, m_pressWidth + pos.x() - m_pressPos.x());
         update();
         return;
     case Gesture::Pressed:

@@ -83,6 +83,33 @@ TEST(FormatedButton, PixelWidthsAreComputedOnFirstUseAndAfterResize)
     EXPECT_EQ(button.column(0).pixelWidth, 200);
 }
 
+TEST(FormatedButton, GivenPixelWidthsPlaceTheColumnsFromTheLeftEdgeAtTheWidthTheyWereGivenFor)
+{
+    RecordButton button(300);
+    for (int percent : {20, 30, 50})
+        button.AddColumn(percent, QStringLiteral("x"));
+    // As a header of 300 pixels lays out its sections: borders at 100 and 190.
+    button.SetColumnWidths({100, 90, 110});
+    auto placements = button.columnPlacements();
+    ASSERT_EQ(placements.size(), 3);
+    EXPECT_EQ(placements[0].area.left(), 6) << "inside the border";
+    EXPECT_EQ(placements[0].area.right() + 1, 100);
+    EXPECT_EQ(placements[1].area.left(), 100);
+    EXPECT_EQ(placements[1].area.right() + 1, 190);
+    EXPECT_EQ(placements[2].area.left(), 190);
+    EXPECT_EQ(placements[2].area.right() + 1, 294) << "6 pixels clear of the right edge";
+
+    button.resize(208, 24); // total 200: the percentages count again
+    placements = button.columnPlacements();
+    EXPECT_EQ(placements[1].area.left(), 6 + 40);
+    EXPECT_EQ(placements[2].area.left(), 6 + 40 + 60);
+    button.resize(300, 24);
+    placements = button.columnPlacements();
+    EXPECT_EQ(placements[1].area.left(), 100) << "back at their width, the widths given";
+    button.SetColumnWidths({150, 50, 100});
+    EXPECT_EQ(button.columnPlacements()[1].area.left(), 150);
+}
+
 TEST(FormatedButton, TextTooLongIsCutAtTheEndWithoutEllipsis)
 {
     RecordButton button(108);

@@ -92,16 +92,16 @@ struct Header : ::testing::Test
 
 TEST_F(Header, SaveWritesCaptionsAndWidthsInTheValueStream)
 {
-    load({{"Country", 120}, {"Cost", 300}});
+    load({{"Country", 120}, {"Cost", 280}});
     header->SaveToFile(path("saved.dat"));
-    EXPECT_EQ(readFile(path("saved.dat")), headerBytes({{"Country", 120}, {"Cost", 300}}));
+    EXPECT_EQ(readFile(path("saved.dat")), headerBytes({{"Country", 120}, {"Cost", 280}}));
 }
 
 TEST_F(Header, LoadRoundTripsAndFindsTheFields)
 {
-    load({{"Cost", 80}, {"Description", 200}, {"Gone", 40}});
+    load({{"Cost", 80}, {"Description", 280}, {"Gone", 40}});
     EXPECT_EQ(captionsOf(*header), QStringList({"Cost", "Description", "Gone"}));
-    EXPECT_EQ(widthsOf(*header), QList<int>({80, 200, 40}));
+    EXPECT_EQ(widthsOf(*header), QList<int>({80, 280, 40}));
     EXPECT_EQ(header->section(0).fieldIndex, 4);
     EXPECT_EQ(header->section(1).fieldIndex, 0);
     EXPECT_EQ(header->section(2).fieldIndex, -1) << "a caption that names no field";
@@ -129,7 +129,7 @@ TEST_F(Header, LayoutsWithoutSectionsGiveTheFirstTwoFields)
             writeFile(path("header.dat"), *c.content);
         EXPECT_EQ(header->LoadFromFile(path("header.dat")), c.readThrough) << c.name;
         EXPECT_EQ(captionsOf(*header), QStringList({"Description", "Country"})) << c.name;
-        EXPECT_EQ(widthsOf(*header), QList<int>({50, 100})) << c.name;
+        EXPECT_EQ(widthsOf(*header), QList<int>({133, 267})) << c.name << ": 50 to 100, filling the header";
     }
 }
 
@@ -150,28 +150,48 @@ TEST_F(Header, SaveToAnUnwritablePlaceThrows)
 
 TEST_F(Header, PercentagesAreRoundedSharesOfTheHeaderWidth)
 {
-    load({{"Country", 100}, {"Cost", 133}, {"Description", 2}});
+    load({{"Country", 100}, {"Cost", 133}, {"Description", 165}, {"Issued", 2}});
     EXPECT_EQ(header->SectionPercent(0), 25);
     EXPECT_EQ(header->SectionPercent(1), 33); // 33.25
-    EXPECT_EQ(header->SectionPercent(2), 1);  // 0.5 rounds up
+    EXPECT_EQ(header->SectionPercent(3), 1);  // 0.5 rounds up
+}
+
+TEST_F(Header, TheSectionsFillTheHeaderAndScaleWithIt)
+{
+    QSignalSpy changes(header, &TKestoHeader::hChanged);
+    load({{"Country", 50}, {"Cost", 70}, {"Description", 80}}); // stored for a header of 200
+    EXPECT_EQ(widthsOf(*header), QList<int>({100, 140, 160}));
     header->resize(200, 20);
-    EXPECT_EQ(header->SectionPercent(0), 25) << "kept until the owner asks for them again";
-    header->UpdatePercents();
-    EXPECT_EQ(header->SectionPercent(0), 50);
-    EXPECT_EQ(header->SectionPercent(1), 67);
+    EXPECT_EQ(widthsOf(*header), QList<int>({50, 70, 80}));
+    EXPECT_EQ(header->SectionPercent(0), 25);
+    EXPECT_EQ(changes.count(), 2) << "a new width is a change";
+    // However often it is resized, the shares stay exact.
+    for (int width = 201; width < 260; ++width)
+        header->resize(width, 20);
+    header->resize(403, 20);
+    EXPECT_EQ(widthsOf(*header), QList<int>({101, 141, 161}));
+    header->resize(400, 20);
+    EXPECT_EQ(widthsOf(*header), QList<int>({100, 140, 160}));
+    // Before the header is shown its sections are laid out for the width it has.
+    TKestoHeader hidden;
+    hidden.setFields(stampFields());
+    hidden.resize(300, 20);
+    hidden.LoadFromFile(path("header.dat"));
+    hidden.resize(600, 20);
+    EXPECT_EQ(widthsOf(hidden), QList<int>({150, 210, 240}));
 }
 
 TEST_F(Header, TheHeaderFollowsRenamedCaptions)
 {
-    load({{"Country", 120}, {"Cost", 90}});
+    load({{"Country", 120}, {"Cost", 280}});
     QStringList captions{"Description", "Land", "Notes", "Picture", "Price", "Issued"};
     QSignalSpy changes(header, &TKestoHeader::hChanged);
     header->RefreshCaptions(captions);
     EXPECT_EQ(captionsOf(*header), QStringList({"Land", "Price"}));
-    EXPECT_EQ(widthsOf(*header), QList<int>({120, 90}));
+    EXPECT_EQ(widthsOf(*header), QList<int>({120, 280}));
     EXPECT_EQ(changes.count(), 1);
     header->SaveToFile(path("header.dat"));
-    EXPECT_EQ(readFile(path("header.dat")), headerBytes({{"Land", 120}, {"Price", 90}}));
+    EXPECT_EQ(readFile(path("header.dat")), headerBytes({{"Land", 120}, {"Price", 280}}));
 
     // A second rename still finds the field by its index.
     captions[1] = QStringLiteral("Nation");
@@ -182,6 +202,16 @@ TEST_F(Header, TheHeaderFollowsRenamedCaptions)
     EXPECT_EQ(itemTexts(subMenu(header->popupMenu(), QStringLiteral("&Insert New Field"))),
               QStringList({"Description", "Issued"}));
     header->popupMenu()->close();
+}
+
+TEST_F(Header, ALayoutNamingTheDesignedCaptionsFindsTheRenamedFields)
+{
+    controls::FieldList fields = stampFields();
+    fields[1] = {QStringLiteral("Land"), FieldKind::Text, QStringLiteral("Country")};
+    header->setFields(fields);
+    load({{"Description", 200}, {"Country", 200}});
+    EXPECT_EQ(header->section(1).fieldIndex, 1);
+    EXPECT_EQ(captionsOf(*header), QStringList({"Description", "Land"})) << "shown and saved as it is now";
 }
 
 TEST_F(Header, EveryChangeSignals)
@@ -227,7 +257,7 @@ TEST_F(Header, RemoveIsDisabledWithOneSection)
     EXPECT_EQ(header->sectionCount(), 1) << "the record list keeps one column at least";
 }
 
-TEST_F(Header, ANewSectionTakesTheRoomLeftOrHalfOfAWideSection)
+TEST_F(Header, ANewSectionTakesHalfOfAWideSectionAndARemovedOneLeavesItsWidthBeside)
 {
     struct Case
     {
@@ -236,47 +266,65 @@ TEST_F(Header, ANewSectionTakesTheRoomLeftOrHalfOfAWideSection)
         QList<int> after;
     };
     const Case cases[] = {
-        {"room at the right end", {{"Country", 100}, {"Cost", 200}}, {100, 200, 100}},
-        {"no room: the last section halves", {{"Country", 100}, {"Cost", 298}}, {100, 149, 149}},
+        {"the last section halves", {{"Country", 100}, {"Cost", 300}}, {100, 150, 150}},
         {"the last is narrow: the nearest wide one halves", {{"Country", 390}, {"Cost", 10}}, {195, 10, 195}},
-        {"running past the end: cut back first", {{"Country", 300}, {"Cost", 140}}, {300, 50, 50}},
-        {"nothing wide enough", {{"Country", 19}, {"Cost", 19}, {"Description", 19}}, {19, 19, 19, 343}},
     };
     for (const Case& c : cases) {
         load(c.before);
         header->InsertField(5);
         EXPECT_EQ(widthsOf(*header), c.after) << c.name;
     }
-    load({{"Country", 200}, {"Cost", 199}});
+    header->resize(57, 20);
+    load({{"Country", 19}, {"Cost", 19}, {"Description", 19}});
     header->InsertField(5);
-    EXPECT_EQ(widthsOf(*header), QList<int>({200, 100, 99})) << "one pixel of room is no room";
+    EXPECT_EQ(widthsOf(*header), QList<int>({10, 19, 19, 9})) << "nothing 20 wide: the widest halves";
+
+    header->resize(400, 20);
+    load({{"Country", 100}, {"Cost", 100}, {"Description", 200}});
+    header->RemoveField(QStringLiteral("Cost"));
+    EXPECT_EQ(widthsOf(*header), QList<int>({200, 200})) << "to the left neighbour";
+    header->RemoveField(QStringLiteral("Country"));
+    EXPECT_EQ(widthsOf(*header), QList<int>({400})) << "the first one's to the right";
 }
 
-TEST_F(Header, DraggingABorderResizes)
+TEST_F(Header, DraggingABorderResizesTheSectionsOnEitherSide)
 {
-    load({{"Country", 100}, {"Cost", 100}});
+    load({{"Country", 100}, {"Cost", 100}, {"Description", 200}});
     QTest::mousePress(header, Qt::LeftButton, {}, QPoint(102, 10)); // within 4 pixels of the border at 100
     QTest::mouseMove(header, QPoint(150, 10));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(150, 10));
-    EXPECT_EQ(widthsOf(*header), QList<int>({148, 100}));
+    EXPECT_EQ(widthsOf(*header), QList<int>({148, 52, 200}));
     EXPECT_EQ(header->SectionPercent(0), 37);
 
     QTest::mousePress(header, Qt::LeftButton, {}, QPoint(148, 10));
     QTest::mouseMove(header, QPoint(2, 10));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(2, 10));
-    EXPECT_EQ(widthsOf(*header), QList<int>({4, 100})) << "a section left narrower than 4 pixels gets 4";
+    EXPECT_EQ(widthsOf(*header), QList<int>({4, 196, 200})) << "a section left narrower than 4 pixels gets 4";
+
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(200, 10));
+    QTest::mouseMove(header, QPoint(399, 10));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(399, 10));
+    EXPECT_EQ(widthsOf(*header), QList<int>({4, 392, 4})) << "nor is the neighbour";
+
+    // The last section is resized from its left border; the header's right edge is no border.
+    header->ResizeSection(2, 100);
+    EXPECT_EQ(widthsOf(*header), QList<int>({4, 296, 100}));
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(398, 10));
+    QTest::mouseMove(header, QPoint(330, 10));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(330, 10));
+    EXPECT_EQ(widthsOf(*header), QList<int>({4, 296, 100}));
 }
 
 TEST_F(Header, DraggingASectionMovesIt)
 {
-    load({{"Country", 100}, {"Cost", 100}, {"Description", 100}});
+    load({{"Country", 100}, {"Cost", 100}, {"Description", 100}}); // a third each: 133, 134, 133
     QTest::mousePress(header, Qt::LeftButton, {}, QPoint(50, 10));
     QTest::mouseMove(header, QPoint(120, 10));
-    QTest::mouseMove(header, QPoint(250, 10));
-    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(250, 10));
+    QTest::mouseMove(header, QPoint(350, 10));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(350, 10));
     EXPECT_EQ(captionsOf(*header), QStringList({"Cost", "Description", "Country"}));
 
-    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(250, 10));
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(350, 10));
     QTest::mouseMove(header, QPoint(150, 10));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(150, 40)); // dropped below the header
     EXPECT_EQ(captionsOf(*header), QStringList({"Cost", "Description", "Country"}));
@@ -289,10 +337,11 @@ TEST_F(Header, DraggingASectionMovesIt)
 TEST_F(Header, OneSectionIgnoresTheMouse)
 {
     load({{"Country", 100}});
-    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(widthsOf(*header), QList<int>({400}));
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(398, 10));
     QTest::mouseMove(header, QPoint(200, 10));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(200, 10));
-    EXPECT_EQ(widthsOf(*header), QList<int>({100}));
+    EXPECT_EQ(widthsOf(*header), QList<int>({400}));
 }
 
 TEST_F(Header, HeaderTemplates)
