@@ -90,7 +90,9 @@ QString DatabaseList::realFileName(int index) const
 {
     if (index < 0 || index >= m_entries.size())
         return {};
-    return (m_folder + "/" + m_entries[index].fileName).toUpper();
+    // The name the file has on disk, which the table list may spell in another case.
+    const QString onDisk = findFileNoCase(m_folder, m_entries[index].fileName);
+    return onDisk.isEmpty() ? m_folder + "/" + m_entries[index].fileName : onDisk;
 }
 
 bool DatabaseList::updateEntry(const QString& fileName, const QString& name, const QString& description)

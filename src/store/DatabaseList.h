@@ -34,7 +34,8 @@ public:
     const QString& folder() const { return m_folder; }
     const QList<DatabaseEntry>& entries() const { return m_entries; }
     int indexOf(const QString& fileName) const;
-    // The table's path as the dialog shows it: folder, "/" and file name, upper-cased.
+    // The table's path as the dialog shows it: folder, "/" and the file's name as it is on disk (as the
+    // table list has it when there is no such file).
     QString realFileName(int index) const;
 
     bool updateEntry(const QString& fileName, const QString& name, const QString& description);

@@ -136,6 +136,9 @@ void TIndex::fallBack(DatabaseFolder& folder, const std::string& rememberedTag, 
     dbase::Table& browse = folder.browseTable();
     if (browse.isOpen()) {
         BuildSortExpression(browse.fieldDescriptors());
+        // The letters and the range follow the order back in force, as after any other sort.
+        if (afterSort)
+            afterSort();
         folder.refreshColumns();
     }
     if (restoreCursor)

@@ -74,9 +74,10 @@ public:
 
     // Puts the browse table on the tag for the settings and the filter state, runs afterSort and reads
     // the numeric decimals again. When that cannot be done the browse table goes back to its tag, the
-    // settings to those of that tag, and UnableToCreateIndexMessage is shown (not on the first opening
-    // of a database in a run). The browse table is closed and reopened, and the edit table closed (adding a
-    // tag needs the table to itself); the caller reloads its view afterwards.
+    // settings and the scope to those of that tag, afterSort runs for that order, and
+    // UnableToCreateIndexMessage is shown (not on the first opening of a database in a run). The browse table
+    // is closed and reopened, and the edit table closed (adding a tag needs the table to itself); the caller
+    // reloads its view afterwards.
     bool ApplySortOrder(DatabaseFolder& folder, bool firstOpening = false);
 
     enum class SortChange
@@ -107,8 +108,8 @@ public:
     // is closed or has no current row, or the primary sort field is no text column.
     char FirstLetterOfRecord(const dbase::Table& table) const;
 
-    // Run after every successful ApplySortOrder, with the browse table on its new tag: the record window
-    // counts the letters, recolours the tabs, selects "A" and refreshes the sort bar.
+    // Run after every ApplySortOrder, with the browse table on its new tag or back on its old one: the
+    // record window counts the letters, recolours the tabs, selects "A" and refreshes the sort bar.
     std::function<void()> afterSort;
     // Run before the failure message, so that it is not shown under the hourglass.
     std::function<void()> restoreCursor;

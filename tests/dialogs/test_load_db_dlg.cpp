@@ -106,7 +106,7 @@ TEST(LoadDatabaseDialog, SwitchingTypesListsTheOtherFolderAndShowsTheRealFileNam
     db.open();
     TLoadDbDlg dialog(db.session, *db.folder);
     EXPECT_EQ(listed(dialog), QStringList("data.dbf"));
-    EXPECT_EQ(dialog.RealFileName->text(), (db.session.folders.publicDatabase + "/data.dbf").toUpper());
+    EXPECT_EQ(dialog.RealFileName->text(), db.session.folders.publicDatabase + "/data.dbf") << "as on disk";
 
     dialog.PrivateBtn->setChecked(true);
     EXPECT_TRUE(listed(dialog).isEmpty()) << "the private folder has no databases yet";
@@ -121,7 +121,7 @@ TEST(LoadDatabaseDialog, SwitchingTypesListsTheOtherFolderAndShowsTheRealFileNam
     EXPECT_EQ(caption, "Create New Database");
     EXPECT_EQ(listed(dialog), QStringList("My stamps"));
     EXPECT_EQ(dialog.DbList->currentRow(), 0);
-    EXPECT_EQ(dialog.RealFileName->text(), (db.privateFolder + "/data_1.dbf").toUpper());
+    EXPECT_EQ(dialog.RealFileName->text(), db.privateFolder + "/data_1.dbf");
     EXPECT_TRUE(dialog.EditBtn->isEnabled());
     EXPECT_TRUE(QFile::exists(db.privateFolder + "/data_1.dbf"));
 

@@ -51,7 +51,11 @@ TEST(DatabaseList, ListsTheDatabasesOfAFolderInFileNameOrder)
     store::DatabaseList& list = db.show();
     EXPECT_EQ(fileNames(list), QStringList({"data.dbf", "DATA_1.DBF", "data_2.dbf"}));
     EXPECT_EQ(list.entries()[0].name, "data.dbf");
-    EXPECT_EQ(list.realFileName(2), (db.session.folders.database + "/data_2.dbf").toUpper());
+    EXPECT_EQ(list.realFileName(2), db.session.folders.database + "/data_2.dbf");
+    EXPECT_EQ(list.realFileName(0), db.session.folders.database + "/data.dbf") << "as the file is named";
+    // A table list that spells the name in capitals shows the file as it is on disk.
+    QFile::copy(db.session.folders.database + "/data.dbf", db.session.folders.database + "/data_1.dbf");
+    EXPECT_EQ(list.realFileName(1), db.session.folders.database + "/data_1.dbf");
     EXPECT_EQ(list.indexOf("data_1.dbf"), 1);
 }
 

@@ -368,9 +368,10 @@ TEST(SortOrder, ASortChangeTurnsTheFilterOffAndAFailedFilterKeepsTheScopeInForce
     ASSERT_TRUE(peer.ready());
     EXPECT_FALSE(catalog.index.ApplyFilterAndSort(*catalog.folder, FilterScope::ReversedFilter));
     EXPECT_EQ(catalog.index.filterScope(), FilterScope::AllRecords) << "the scope of the order in force";
+    EXPECT_EQ(sorted, 3) << "the letter state follows the order back in force";
     EXPECT_EQ(catalog.browse().recordCount(), 1);
     peer.release();
     EXPECT_TRUE(catalog.index.ApplyFilterAndSort(*catalog.folder, FilterScope::ReversedFilter));
     EXPECT_EQ(catalog.browse().recordCount(), 1);
-    EXPECT_EQ(sorted, 3);
+    EXPECT_EQ(sorted, 4);
 }
