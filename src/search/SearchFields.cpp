@@ -29,15 +29,35 @@ QList<SearchField> filterableFields(const QList<SearchField>& fields)
     return filterable;
 }
 
-QPoint besideRecordWindow(const QSize& tool, const QRect& recordWindow, const QRect& screen)
+QPoint besideRecordWindow(const QSize& tool, const QRect& recordWindow, const QRect& keepClear,
+                          const QRect& screen)
 {
     const int top = std::clamp(recordWindow.top(), screen.top(),
                                std::max(screen.top(), screen.bottom() + 1 - tool.height()));
-    if (recordWindow.center().x() <= screen.center().x() && tool.width() <= screen.width()) {
-        const int left = std::min(recordWindow.right() + 1, screen.right() + 1 - tool.width());
-        return {left, top};
+    auto fits = [&](const QPoint& at) { return screen.contains(QRect(at, tool)); };
+    const QPoint right(recordWindow.right() + 1, top);
+    const QPoint left(recordWindow.left() - tool.width(), top);
+    const bool rightFirst = recordWindow.center().x() <= screen.center().x();
+    for (const QPoint& at : {rightFirst ? right : left, rightFirst ? left : right}) {
+        if (fits(at))
+            return at;
     }
-    return {std::max(screen.left(), recordWindow.left() - tool.width()), top};
+    // No room beside the window: over it, but clear of the record form, where the found field shows.
+    if (!keepClear.isEmpty()) {
+        const int across = std::clamp(keepClear.left(), screen.left(),
+                                      std::max(screen.left(), screen.right() + 1 - tool.width()));
+        const QPoint clear[] = {{keepClear.left() - tool.width(), top},
+                                {keepClear.right() + 1, top},
+                                {across, keepClear.bottom() + 1},
+                                {across, keepClear.top() - tool.height()}};
+        for (const QPoint& at : clear) {
+            if (fits(at) && !QRect(at, tool).intersects(keepClear))
+                return at;
+        }
+    }
+    if (rightFirst && tool.width() <= screen.width())
+        return {std::min(right.x(), screen.right() + 1 - tool.width()), top};
+    return {std::max(screen.left(), left.x()), top};
 }
 
 } // namespace search

@@ -27,8 +27,11 @@ QList<SearchField> searchableFields(const QStringList& captions, const dbase::Ta
 QList<SearchField> filterableFields(const QList<SearchField>& fields);
 
 // Where a tool window goes beside the record window: at its top, kept on the screen; to its right when
-// the record window's centre is not right of the screen's centre (shifted left to stay on the screen),
-// otherwise to its left (at least at the screen's left edge).
-QPoint besideRecordWindow(const QSize& tool, const QRect& recordWindow, const QRect& screen);
+// the record window's centre is not right of the screen's centre, otherwise to its left, or on the other
+// side when only that one has room. Without room on either side it goes over the record window, left or
+// right of keepClear (the record form) or below or above it, wherever it fits on the screen without
+// covering keepClear; failing that, on the preferred side shifted to stay on the screen.
+QPoint besideRecordWindow(const QSize& tool, const QRect& recordWindow, const QRect& keepClear,
+                          const QRect& screen);
 
 } // namespace search

@@ -20,14 +20,17 @@ void ToolWindow::placeBesideRecordWindow()
     const QScreen* screen =
         m_recordWindow->screen() ? m_recordWindow->screen() : QGuiApplication::primaryScreen();
     move(search::besideRecordWindow(frameGeometry().size(), m_recordWindow->frameGeometry(),
-                                    screen->availableGeometry()));
+                                    keepClear ? keepClear() : QRect(), screen->availableGeometry()));
 }
 
 void ToolWindow::beginRun(QWidget* stop)
 {
     m_enabledBeforeRun.clear();
+    // What each control was set to itself, not what it shows: a child of a control disabled a moment
+    // ago looks disabled too, and would stay so after the run.
+    for (QWidget* control : findChildren<QWidget*>())
+        m_enabledBeforeRun.insert(control, !control->testAttribute(Qt::WA_ForceDisabled));
     for (QWidget* control : findChildren<QWidget*>()) {
-        m_enabledBeforeRun.insert(control, control->isEnabled());
         if (control != stop && !control->findChildren<QWidget*>().contains(stop))
             control->setEnabled(false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QDialog>
 #include <QHash>
 
@@ -13,8 +14,12 @@ class ToolWindow : public QDialog
 public:
     ToolWindow(QWidget* recordWindow, int helpContext);
 
-    // Places the window beside the record window (to its right when there is room).
+    // Places the window beside the record window (to its right when there is room), or where it covers
+    // nothing of keepClear.
     void placeBesideRecordWindow();
+    // The part of the record window the tool window should leave visible (the record form), in global
+    // coordinates.
+    std::function<QRect()> keepClear;
 
 protected:
     // Disables every control but stop, remembering what was enabled; shows the hourglass.

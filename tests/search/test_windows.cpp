@@ -66,7 +66,31 @@ TEST(ToolWindows, PlacedBesideTheRecordWindow)
         {"kept on the screen at the bottom", {0, 900, 800, 600}, {800, 680}},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(search::besideRecordWindow(tool, test.record, screen), test.expected) << test.name;
+        EXPECT_EQ(search::besideRecordWindow(tool, test.record, QRect(), screen), test.expected) << test.name;
+}
+
+TEST(ToolWindows, OverAWindowWithoutRoomBesideItTheRecordFormStaysVisible)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QRect maximized(0, 0, 1024, 768);
+    struct Case
+    {
+        const char* name;
+        QSize tool;
+        QRect form;
+        QPoint expected;
+    } cases[] = {
+        {"left of the form, over the list", {300, 400}, {600, 40, 420, 660}, {300, 0}},
+        {"right of a form on the left", {300, 400}, {30, 40, 420, 660}, {450, 0}},
+        {"below a form that leaves room", {300, 200}, {10, 40, 1000, 500}, {10, 540}},
+        {"nowhere clear: over the window, kept on the screen", {700, 400}, {600, 40, 420, 660}, {324, 0}},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(search::besideRecordWindow(test.tool, maximized, test.form, screen), test.expected)
+            << test.name;
+    // With room beside the window the form is no matter.
+    EXPECT_EQ(search::besideRecordWindow({300, 400}, {0, 0, 700, 700}, {400, 0, 300, 700}, screen),
+              QPoint(700, 0));
 }
 
 TEST(FindWindow, MessagesButtonsAndHooks)
