@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLibrary>
 #include <QThread>
 #include <sane/sane.h>
@@ -190,13 +191,27 @@ SaneScanner::SaneScanner(const QString& libraryName) : m_libraryName(libraryName
 
 SaneScanner::~SaneScanner()
 {
+    shutDown();
+}
+
+void SaneScanner::shutDown()
+{
     if (m_library && --initialisedScanners() == 0)
         m_library->exit();
+    m_library.reset();
+    m_tried = false;
 }
 
 SaneScanner& SaneScanner::shared()
 {
     static SaneScanner scanner;
+    // Backends keep threads and libraries of their own, which are gone by the time static objects are
+    // destroyed after main() returns: the library ends with the application object instead.
+    static const bool endsWithApplication = [] {
+        qAddPostRoutine([] { shared().shutDown(); });
+        return true;
+    }();
+    Q_UNUSED(endsWithApplication);
     return scanner;
 }
 
@@ -220,17 +235,29 @@ bool SaneScanner::isAvailable()
 QList<SaneScanner::Device> SaneScanner::devices()
 {
     QList<Device> found;
-    const SANE_Device** list = nullptr;
-    if (!isAvailable() || m_library->getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
+    if (!isAvailable())
         return found;
-    for (; *list; ++list) {
-        const SANE_Device& device = **list;
-        const QString description =
-            QStringLiteral("%1 %2 (%3)")
-                .arg(QString::fromLocal8Bit(device.vendor), QString::fromLocal8Bit(device.model),
-                     QString::fromLocal8Bit(device.name));
-        found.append({QString::fromLocal8Bit(device.name), description});
-    }
+    // The backends look on the buses and the network, which can take seconds: the lookup runs in a thread
+    // of its own while this one keeps the windows painted (input waits until it is done).
+    const SaneLibrary& sane = *m_library;
+    std::unique_ptr<QThread> lookup(QThread::create([&sane, &found] {
+        const SANE_Device** list = nullptr;
+        if (sane.getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
+            return;
+        for (; *list; ++list) {
+            const SANE_Device& device = **list;
+            const QString description =
+                QStringLiteral("%1 %2 (%3)")
+                    .arg(QString::fromLocal8Bit(device.vendor), QString::fromLocal8Bit(device.model),
+                         QString::fromLocal8Bit(device.name));
+            found.append({QString::fromLocal8Bit(device.name), description});
+        }
+    }));
+    QEventLoop waiting;
+    QObject::connect(lookup.get(), &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    lookup->start();
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    lookup->wait();
     return found;
 }
 

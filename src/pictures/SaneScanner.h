@@ -33,11 +33,15 @@ public:
     SaneScanner(const SaneScanner&) = delete;
     SaneScanner& operator=(const SaneScanner&) = delete;
 
-    // The one every picture field uses unless it is given another.
+    // The one every picture field uses unless it is given another. It ends the library when the
+    // application object goes, not after main() returns.
     static SaneScanner& shared();
 
-    // Loads and initialises the library the first time.
+    // Loads and initialises the library the first time (again after shutDown()).
     bool isAvailable();
+    // Ends this object's use of the library; the last one to end it shuts it down.
+    void shutDown();
+    // Looks for devices in a thread of its own; meanwhile events other than input run.
     QList<Device> devices();
     // Empty: the first device found.
     QString selectedDevice() const;

@@ -196,7 +196,11 @@ void TMultiImgControl::selectScanner()
     if (m_readOnly || !isScannerAvailable())
         return;
     pictures::SaneScanner& scanner = m_scanner ? *m_scanner : pictures::SaneScanner::shared();
-    const QList<pictures::SaneScanner::Device> devices = scanner.devices();
+    QList<pictures::SaneScanner::Device> devices;
+    {
+        const BusyCursor busy;
+        devices = scanner.devices();
+    }
     if (devices.isEmpty()) {
         messages::information(this, noScannerMessage);
         return;

@@ -5,7 +5,14 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 using pictures::SaneScanner;
 using pictures::ScanImageBuilder;
@@ -270,4 +277,52 @@ TEST(SaneScanner, WithoutTheLibraryNothingIsAvailable)
     const SaneScanner::Result result = missing.acquire();
     EXPECT_TRUE(result.image.isNull());
     EXPECT_FALSE(result.error.isEmpty());
+}
+
+TEST(SaneScanner, LooksForDevicesWhileEventsRunAndEndsWithTheApplication)
+{
+    // A scanner server on the network that accepts and then answers nothing: the network backend waits
+    // for it until it hangs up, half a second later.
+    const QHostAddress host(QStringLiteral("127.0.0.73"));
+    QTcpServer server;
+    if (!server.listen(host, 6566))
+        GTEST_SKIP() << "the scanner server's port is taken: " << server.errorString().toStdString();
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&server, &connections] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++connections;
+            QTimer::singleShot(500, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+        }
+    });
+    // The genesys backend keeps objects of its own that are gone once main() has returned: a library
+    // ended after that crashes.
+    QTemporaryDir config;
+    writeFile(config.filePath("dll.conf"), "net\ntest\ngenesys\n");
+    writeFile(config.filePath("net.conf"), "connect_timeout = 5\n127.0.0.73\n");
+    writeFile(config.filePath("genesys.conf"), {});
+
+    QProcess lookup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SANE_CONFIG_DIR"), config.path());
+    lookup.setProcessEnvironment(environment);
+    lookup.start(QStringLiteral(TESSARY_SCANNER_LOOKUP));
+    ASSERT_TRUE(lookup.waitForStarted(10000));
+    QElapsedTimer waited;
+    waited.start();
+    // The server needs this event loop; the lookup gets a minute.
+    while (lookup.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+        QTest::qWait(10);
+    ASSERT_EQ(lookup.state(), QProcess::NotRunning) << "the lookup hangs";
+    EXPECT_EQ(lookup.exitStatus(), QProcess::NormalExit) << "the library ended after main() returned";
+    EXPECT_EQ(lookup.exitCode(), 0) << lookup.readAllStandardError().toStdString();
+    const QString said = QString::fromLocal8Bit(lookup.readAllStandardOutput());
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral("devices (\\d+) ticks (\\d+)")).match(said);
+    ASSERT_TRUE(counts.hasMatch()) << said.toStdString();
+    EXPECT_GE(counts.captured(1).toInt(), 2) << "the test backend's devices";
+    EXPECT_GE(connections, 1) << "the network backend asked the server";
+    EXPECT_GT(counts.captured(2).toInt(), 0) << "no event ran while the backends were asked";
 }
