@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -24,7 +25,7 @@ constexpr int issued = 7;      // a date
 // A catalog of a few stamps, sorted by entry, shown in the table view as the record window hands it over.
 struct Viewed : Database
 {
-    explicit Viewed(bool readOnly = false)
+    explicit Viewed(bool readOnly = false, const QStringList& captions = {})
     {
         open();
         for (const char* name : {"Penny Black", "Inverted Jenny", "Blue Mauritius"})
@@ -32,6 +33,7 @@ struct Viewed : Database
         folder->browseTable().setActiveTag("IDX0");
         view = std::make_unique<TDbEditDlg>(folder->browseTable(), session.folders.database,
                                             session.tableFileName, store::FirstFieldOffset, readOnly);
+        view->setCaptions(captions);
         view->show();
     }
     ~Viewed()
@@ -104,6 +106,36 @@ TEST(TableView, TheRecordNumberAndTheFilterMarkNeverShow)
               "Inverted Jenny");
     EXPECT_EQ(viewed.model().data(viewed.model().index(2, Database::notes), Qt::DisplayRole),
               "notes of Blue Mauritius");
+}
+
+TEST(TableView, TheColumnsAreHeadedByTheCaptionsAndDatesFitTheirColumn)
+{
+    QStringList captions;
+    for (int field = 1; field <= 28; ++field)
+        captions.append(QStringLiteral("Caption %1").arg(field));
+    captions[0] = QStringLiteral("Stamp Description:");
+    Viewed viewed(false, captions);
+    RecordTableModel& model = viewed.model();
+    EXPECT_EQ(model.headerData(Database::description, Qt::Horizontal, Qt::DisplayRole), "Stamp Description:");
+    EXPECT_EQ(model.headerData(issued, Qt::Horizontal, Qt::DisplayRole), "Caption 6");
+    QTableView* grid = viewed.view->DBGrid1;
+    EXPECT_GE(grid->columnWidth(Database::description),
+              grid->horizontalHeader()->fontMetrics().horizontalAdvance("Stamp Description:"));
+    // The widest date the grid writes fits its column with the cell's margins.
+    QStyleOptionViewItem cell;
+    cell.initFrom(grid);
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, grid) + 1);
+    EXPECT_GE(grid->columnWidth(issued), grid->fontMetrics().horizontalAdvance("08/28/2008") + margins);
+
+    // The field editor names its field the same way.
+    QString title;
+    onNextModal<TFieldDlg>([&title](TFieldDlg* editor) {
+        title = editor->windowTitle();
+        editor->reject();
+    });
+    grid->setCurrentIndex(model.index(0, Database::description));
+    viewed.view->editField(Database::description);
+    EXPECT_EQ(title, "Edit Field - Stamp Description:");
 }
 
 TEST(TableView, ColumnsWiderThanHalfTheScreenAreNarrowedToHalf)

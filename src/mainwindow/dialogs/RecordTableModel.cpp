@@ -50,7 +50,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    return QString::fromStdString(field(section).name);
+    const QString caption = m_captions.value(section);
+    return caption.isEmpty() ? QString::fromStdString(field(section).name) : caption;
 }
 
 Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const

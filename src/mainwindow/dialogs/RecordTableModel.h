@@ -33,6 +33,8 @@ public:
     ~RecordTableModel() override;
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // The names the user knows the columns by, by column; a column without one shows its table name.
+    void setColumnCaptions(const QStringList& captions) { m_captions = captions; }
     bool isReadOnly() const { return m_readOnly; }
     dbase::Table& table() const { return m_table; }
     const dbase::FieldDescriptor& field(int column) const;
@@ -87,6 +89,7 @@ private:
     store::Prompts& m_prompts;
     std::unique_ptr<dbase::Table> m_writer;
     bool m_readOnly = false;
+    QStringList m_captions;
     int m_count = 0;
     int m_editRow = -1;
     int m_insertRow = -1;

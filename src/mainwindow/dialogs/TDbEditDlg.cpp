@@ -29,14 +29,18 @@ constexpr int hiddenWindowTag = 1000;
 constexpr int cellPadding = 12;
 const QColor silver(192, 192, 192);
 
-// Characters a column needs to show its values.
-int displayCharacters(const dbase::FieldDescriptor& field)
+// Pixels a column needs to show its values: dates and numbers are digits, which are wider than the
+// average character of most fonts.
+int valuesWidth(const dbase::FieldDescriptor& field, const QFontMetrics& metrics)
 {
     if (field.isDate())
-        return 10;
+        return metrics.horizontalAdvance(QStringLiteral("00/00/0000"));
     if (field.usesMemoFile())
-        return 12;
-    return std::max<int>(field.length, 1);
+        return 12 * metrics.averageCharWidth();
+    const int characters = std::max<int>(field.length, 1);
+    if (field.isNumeric())
+        return characters * std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
+    return characters * metrics.averageCharWidth();
 }
 
 } // namespace
@@ -123,6 +127,8 @@ bool TDbEditDlg::attachTable()
     m_tag = m_table.activeTag();
     m_model = new RecordTableModel(m_table, m_prompts, this);
     m_model->setReadOnly(m_readOnly);
+    QStringList byColumn(m_hiddenColumns);
+    m_model->setColumnCaptions(byColumn + m_captions);
     DBGrid1->setModel(m_model);
     connect(m_model, &RecordTableModel::editingChanged, this, &TDbEditDlg::updateNavigator);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TDbEditDlg::updateNavigator);
@@ -155,10 +161,9 @@ void TDbEditDlg::detachTable()
 
 int TDbEditDlg::naturalWidth(int column) const
 {
-    const QFontMetrics metrics = DBGrid1->fontMetrics();
-    const int header =
-        metrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-    const int values = displayCharacters(m_model->field(column)) * metrics.averageCharWidth();
+    const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int header = DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(caption);
+    const int values = valuesWidth(m_model->field(column), DBGrid1->fontMetrics());
     return std::max(header, values) + cellPadding;
 }
 

@@ -37,6 +37,9 @@ public:
     QPushButton* HelpBtn;
 
     RecordTableModel* model() const { return m_model; }
+    // The captions of the shown columns, from the first one after the hidden columns on, which head the
+    // grid's columns instead of the table's column names. Set before showing.
+    void setCaptions(const QStringList& captions) { m_captions = captions; }
     // Opens the field editor on the column of the grid's current row, as a double click does.
     void editField(int column);
 
@@ -64,6 +67,7 @@ private:
     int m_hiddenColumns;
     bool m_readOnly;
     WidgetPrompts m_prompts;
+    QStringList m_captions;
     RecordTableModel* m_model = nullptr;
     std::string m_tag;
 };

@@ -130,7 +130,8 @@ void TFieldDlg::showEvent(QShowEvent* event)
         return;
     if (lastSize.isValid())
         resize(lastSize);
-    setWindowTitle(QStringLiteral("Edit Field - ") + QString::fromStdString(m_model.field(m_column).name));
+    setWindowTitle(QStringLiteral("Edit Field - ") +
+                   m_model.headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString());
     if (Memo1)
         Memo1->setFocus();
     else if (Edit1)
