@@ -45,9 +45,9 @@ bool Program::start()
     QDir::setCurrent(folders.program);
     help::setProgramFolder(folders.program);
 
-    // 2. Program-wide texts.
+    // 2. Program-wide texts. No display name: the platform would append it to every window title, and
+    // the record window's title names the program already.
     QApplication::setApplicationName(store::applicationTitle);
-    QApplication::setApplicationDisplayName(store::applicationTitle);
 
     // 3. The About box as splash, painted at once.
     m_splash = std::make_unique<TAboutBox>();
