@@ -72,7 +72,8 @@ TForm1::TForm1(store::Session& session, RecordPagesBuilder buildPages, QWidget* 
     connect(m_header, &TKestoHeader::hChanged, this, &TForm1::headerChanged);
     loadTemplateLists();
     createFilters();
-    connect(m_sortBar, &TSortButton::clicked, this, &TForm1::runSortDialog);
+    // The sort parts run the Sort command, the filter part the Filter command.
+    connect(m_sortBar, &TSortButton::clicked, command(Command::Sort), &QAction::trigger);
     for (auto chose :
          {&TSortButton::sortByClicked, &TSortButton::sort1MenuClicked, &TSortButton::sort2MenuClicked})
         connect(m_sortBar, chose, this, &TForm1::ApplySortChange);
@@ -130,7 +131,7 @@ void TForm1::restoreWindowPlacement()
     case settings::PlacementDecision::Action::Restore: {
         const settings::WindowPlacement& p = decision.placement;
         setGeometry(p.left, p.top, p.width, p.height);
-        m_rightPane->resize(std::max<int>(p.rightPaneWidth, creationRightPaneMinimum), m_rightPane->height());
+        m_rightPaneWanted = std::max<int>(p.rightPaneWidth, creationRightPaneMinimum);
         break;
     }
     case settings::PlacementDecision::Action::Keep:
@@ -146,16 +147,23 @@ void TForm1::saveWindowPlacement()
     }
     const QRect bounds = geometry();
     settings::SaveWindowPlacement(m_session.folders.settings, {bounds.top(), bounds.left(), bounds.width(),
-                                                               bounds.height(), m_rightPane->width()});
+                                                               bounds.height(), m_rightPaneWanted});
+}
+
+bool TForm1::saveHeaderLayout()
+{
+    try {
+        m_header->SaveToFile(m_session.folders.settings + QLatin1Char('/') + headerFileName);
+        return true;
+    } catch (const settings::StreamError&) {
+        return false;
+    }
 }
 
 void TForm1::saveSettingsFiles()
 {
-    try {
-        m_header->SaveToFile(m_session.folders.settings + QLatin1Char('/') + headerFileName);
-    } catch (const settings::StreamError&) {
-        // The layout of the last run stays; nobody is there to be told at this point.
-    }
+    // A layout that cannot be written keeps the last one; nobody is there to be told at this point.
+    saveHeaderLayout();
     saveTemplateLists();
     settings::SaveProgramSettings(m_session.program, m_session.folders.program);
     m_session.database.lastTableFileName = m_session.tableFileName;

@@ -274,6 +274,8 @@ private:
     void showRecordPageMenu(const QPoint& globalPos);
     QAction* addViewChoice(QMenu* menu, const QString& text, int& option, int value, bool placementOnly);
     bool handleWindowKey(QKeyEvent* event);
+    // After a dialog: the selected record button takes the focus (none while the record is not listed).
+    void focusSelectedRecordButton();
     void exitProgram();
     void openManual();
     void emailSupport();
@@ -291,6 +293,8 @@ private:
     void runFindDialog();
     void runReplaceDialog();
     void putRangeOnLetter(char letter);
+    // The right pane in global coordinates: what the Search and Replace windows leave visible.
+    QRect recordFormArea() const;
     // --- Templates and lists (TForm1Templates.cpp) ---
     void loadTemplateLists();
     void saveTemplateLists();
@@ -321,8 +325,12 @@ private:
     TFormatedButton* makeRecordButton(int index);
     void rebuildRecordButtons();
     void layoutRecordButtons();
+    // A record button's text columns as the header's sections: as many, with their borders.
+    void setListColumns(TFormatedButton* button);
     void headerChanged();
     QString listColumnText(const dbase::Table& table, int column, bool& rightAlign);
+    // A click on a record button: the record of that row of the range.
+    void showListRecord(int index);
     void refreshPagingStates();
     void refreshMoveStates();
     int lastPageOffset();
@@ -351,6 +359,9 @@ private:
     void showRecordAt(int index);
     // Column 0 of the range's row at index; -1 past the end.
     double numberAt(int index);
+    // Where the record with that number is in the range, looked for near a place first; -1 when it is not
+    // in the range.
+    int indexOfRecord(double number, int near);
     void refreshStatus();
     void refreshEnabledStates();
     void showPositionLabels();
@@ -371,10 +382,14 @@ private:
     void dateFormatChanged(QWidget* dateField, int format);
     void showCaptionMenu(QLabel* label);
     void renameCaption(QLabel* label);
+    // New captions: shown everywhere, written to "labels.dat", and the header's layout written with them.
+    void captionsChanged();
     QString fieldText(int fieldNumber) const;
     controls::FieldList fieldList() const;
     // --- Life cycle (TForm1.cpp) ---
     void setTitle();
+    // "header.dat"; false when it could not be written.
+    bool saveHeaderLayout();
     void restoreWindowPlacement();
     void saveWindowPlacement();
     void saveSettingsFiles();
@@ -395,7 +410,13 @@ private:
     std::unique_ptr<security::ActivityLog> m_activityLog;
     QPointer<TFindDlg> m_findDlg;
     QPointer<TReplaceDlg> m_replaceDlg;
-    char m_letterBeforeFind = 'A';
+    // The list as a search step found it; a step without a match brings it back.
+    struct ListPlace
+    {
+        char letter = 'A';
+        int pageOffset = 0;
+    };
+    ListPlace m_listBeforeFind;
     std::function<void()> m_closeHandler;
     std::function<void()> m_exitHandler;
 
@@ -417,6 +438,7 @@ private:
     QWidget* m_statusBar = nullptr;
     QLabel* m_status = nullptr;
     THotSpeedBtn* m_templateButton = nullptr;
+    QString m_newRecordTemplate; // the template button's choice, shown on it
     QTabWidget* m_pages = nullptr;
     QWidget* m_recordSpeedBar = nullptr;
     QList<QAbstractButton*> m_recordButtons; // the record speed bar's, left to right
@@ -426,6 +448,9 @@ private:
     TSplitControl* m_split = nullptr;
     bool m_layoutSuspended = true;
     int m_rightPaneMinimum = creationRightPaneMinimum;
+    // The right pane's width as the splitter or the stored bounds set it; a narrow window takes from it
+    // only for as long as it is narrow.
+    int m_rightPaneWanted = 0;
 
     // The record pages' controls as designed, and the width they were designed for.
     struct PageLayout
@@ -466,6 +491,7 @@ private:
     // Fields
     QList<QWidget*> m_fields;        // indexed by field number - 1
     QList<QWidget*> m_captionLabels; // indexed by field number - 1
+    QStringList m_designedCaptions;  // the captions the form was built with, by field
     QList<QWidget*> m_dateFields;    // in the order they were found
     QPointer<QWidget> m_highlighted;
 

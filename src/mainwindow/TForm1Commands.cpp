@@ -115,6 +115,14 @@ void TForm1::createCommands()
                QStringLiteral("Show the Current Record in the Record List [Alt+Y]"),
                [this] { Synchronize(); });
 
+    // A dialog gives the focus back to the record list, on the record the form shows.
+    for (Command which :
+         {Command::LoadDatabase, Command::Print, Command::TableView, Command::HtmlReport, Command::Options,
+          Command::Export, Command::Import, Command::Password, Command::Maintenance, Command::Filter,
+          Command::Sort, Command::Summary, Command::HelpContents, Command::Tips, Command::Manual,
+          Command::EmailSupport, Command::About, Command::PrintRecord})
+        connect(command(which), &QAction::triggered, this, &TForm1::focusSelectedRecordButton);
+
     const struct
     {
         Command command;
@@ -341,12 +349,13 @@ void TForm1::fillReplaceMenu(QMenu* menu)
 
 QString TForm1::newRecordTemplate() const
 {
-    return m_templateButton->text();
+    return m_newRecordTemplate;
 }
 
 void TForm1::setNewRecordTemplate(const QString& name)
 {
-    m_templateButton->setText(name);
+    m_newRecordTemplate = name;
+    layoutRightPane();
 }
 
 bool TForm1::handleWindowKey(QKeyEvent* event)
@@ -466,8 +475,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     case QEvent::ToolTip:
-        // Hints hidden: no tool tip of this window shows.
-        if (m_session.database.hintMessages == 1 && widget && widget->window() == this)
+        // Hints hidden: no tool tip shows, in this window or any other.
+        if (m_session.database.hintMessages == 1)
             return true;
         break;
     case QEvent::Resize:
@@ -496,6 +505,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::focusSelectedRecordButton()
+{
+    if (isVisible() && m_selectedButton >= 0 && m_selectedButton < m_listButtons.size())
+        m_listButtons[m_selectedButton]->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::exitProgram()

@@ -90,12 +90,18 @@ bool TForm1::RunInPlaceOfWindow(const std::function<void(dbase::Table& browse)>&
     // record says so.
     if (!browse.isOpen())
         m_index->ApplySortOrder(*m_database);
+    // The stand-in may have added, changed and deleted rows: the letters are counted again, and the list
+    // is filled once the window is back.
+    if (LetterTabsActive()) {
+        CountLetters();
+        colorLetterTabs();
+    }
+    show();
     m_pageOffset = 0;
     m_letter = letter;
     if (m_index->SetLetterRange(browse, letter))
         selectLetterTab(letter);
     ReloadView();
-    show();
     return true;
 }
 
@@ -113,6 +119,7 @@ void TForm1::runTableView()
     RunInPlaceOfWindow([this](dbase::Table& browse) {
         TDbEditDlg view(browse, m_session.folders.database, m_session.tableFileName, store::FirstFieldOffset,
                         m_session.isReadOnlyMode(), nullptr);
+        view.setCaptions(m_session.captions);
         view.setWindowState(view.windowState() | Qt::WindowMaximized);
         view.exec();
     });

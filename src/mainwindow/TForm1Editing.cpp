@@ -241,27 +241,28 @@ void TForm1::Synchronize()
         selectLetterTab(m_letter);
         m_index->SetLetterRange(m_database->browseTable(), m_letter);
     }
-    dbase::Table& browse = m_database->browseTable();
-    int index = 0;
-    for (browse.first(); !browse.eof(); browse.next(), ++index) {
-        if (std::round(browse.asNumber(0)) == m_recordNumber) {
-            m_pageOffset = index - index % m_pageSize;
-            showRecordAt(index);
-            return;
-        }
-    }
-    // The record has left the range (another user deleted it): the form stays as it is.
+    const int index = indexOfRecord(m_recordNumber, m_position - 1);
+    // A record that has left the range (another user deleted it) leaves the form as it is.
+    if (index < 0)
+        return;
+    m_pageOffset = index - index % m_pageSize;
+    showRecordAt(index);
 }
 
 bool TForm1::SaveBeforeCommand()
 {
     const bool wasNew = m_newRecord;
+    dbase::Table& browse = m_database->browseTable();
+    const std::int64_t before = browse.recordCount();
     if (!SaveCurrentRecord())
         return false;
     m_saved = true;
     if (wasNew) {
-        // The saved record is now the last of the range: the command starts from it.
-        GoToRecord(m_position - 1);
+        // The command starts from the saved record, wherever the sort order put it in the range.
+        const bool added = browse.recordCount() > before;
+        const int index =
+            added ? indexOfRecord(std::round(m_database->editTable().asNumber(0)), m_position - 1) : -1;
+        GoToRecord(index >= 0 ? index : m_position - 1);
         SaveCurrentRecord();
         update();
     }

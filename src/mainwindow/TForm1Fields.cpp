@@ -9,6 +9,8 @@
 #include "editors/TMultiMediaEdit.h"
 #include "editors/TMyBtnEdit.h"
 #include "mainwindow/controls/TEditMenu.h"
+#include "mainwindow/controls/TKestoHeader.h"
+#include "mainwindow/controls/TSortButton.h"
 #include "pictures/AttachmentApplications.h"
 #include "pictures/TAttachmentDlg.h"
 #include "pictures/TDbMultiImgControl.h"
@@ -16,6 +18,7 @@
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"
 #include "store/NumberText.h"
+#include "store/TIndex.h"
 #include "TForm1.h"
 
 #include <QEvent>
@@ -149,10 +152,10 @@ void TForm1::DiscoverFields()
     qDeleteAll(emptyPages);
 
     // 5. and 6. Captions and date formats the settings did not supply.
-    if (m_session.captions.isEmpty()) {
-        for (QWidget* label : m_captionLabels)
-            m_session.captions.append(static_cast<QLabel*>(label)->text());
-    }
+    for (QWidget* label : m_captionLabels)
+        m_designedCaptions.append(static_cast<QLabel*>(label)->text());
+    if (m_session.captions.isEmpty())
+        m_session.captions = m_designedCaptions;
     if (m_session.dateFormats.isEmpty()) {
         for (int i = 0; i < m_dateFields.size(); ++i)
             m_session.dateFormats.append({settings::MonthDayYear, -1});
@@ -203,7 +206,7 @@ controls::FieldList TForm1::fieldList() const
             kind = controls::FieldKind::Picture;
         else if (qobject_cast<const TDateEdit*>(control) || qobject_cast<const TCurrencyEdit*>(control))
             kind = controls::FieldKind::Other;
-        fields.append({m_session.captions.value(i), kind});
+        fields.append({m_session.captions.value(i), kind, m_designedCaptions.value(i)});
     }
     return fields;
 }
@@ -212,6 +215,21 @@ void TForm1::ApplyCaptions()
 {
     for (int i = 0; i < m_captionLabels.size() && i < m_session.captions.size(); ++i)
         static_cast<QLabel*>(m_captionLabels[i])->setText(m_session.captions[i]);
+    // The sort bar and the header show the same captions and offer them in their menus.
+    m_sortBar->setFields(fieldList());
+    if (m_index)
+        m_sortBar->ShowSortSettings(m_index->sortSettings());
+    m_header->RefreshCaptions(m_session.captions);
+}
+
+void TForm1::captionsChanged()
+{
+    ApplyCaptions();
+    const bool captionsSaved = settings::SaveCaptions(m_session.folders.settings, m_session.captions);
+    // The header's layout names its columns by caption: it is written with the captions of "labels.dat".
+    const bool headerSaved = saveHeaderLayout();
+    if (!captionsSaved || !headerSaved)
+        messages::error(this, QString::fromLatin1(settings::SaveOptionsFailedMessage));
 }
 
 void TForm1::ApplyDateFormats()
@@ -226,6 +244,7 @@ void TForm1::dateFormatChanged(QWidget* dateField, int format)
     if (index < 0 || index >= m_session.dateFormats.size())
         return;
     m_session.dateFormats[index].format = format;
+    RefreshRecordList();
     if (!settings::SaveDateFormats(m_session.folders.settings, m_session.dateFormatNumbers()))
         messages::error(this, QString::fromLatin1(settings::SaveOptionsFailedMessage));
 }
@@ -238,6 +257,7 @@ void TForm1::showCaptionMenu(QLabel* label)
     menu.addAction(QStringLiteral("&Load From Template..."), this, &TForm1::loadCaptionTemplate);
     menu.addAction(QStringLiteral("&Save As Template..."), this, &TForm1::saveCaptionTemplate);
     menu.exec(label->mapToGlobal(QPoint(10, 10)));
+    focusSelectedRecordButton();
 }
 
 void TForm1::renameCaption(QLabel* label)
@@ -261,9 +281,7 @@ void TForm1::renameCaption(QLabel* label)
         return;
     }
     m_session.captions[index] = text;
-    ApplyCaptions();
-    if (!settings::SaveCaptions(m_session.folders.settings, m_session.captions))
-        messages::error(this, QString::fromLatin1(settings::SaveOptionsFailedMessage));
+    captionsChanged();
 }
 
 QString TForm1::fieldText(int fieldNumber) const

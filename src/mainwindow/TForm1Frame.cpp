@@ -7,6 +7,7 @@
 #include "mainwindow/controls/TSplitControl.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "store/ProgramTexts.h"
+#include "store/TRecordTemplateList.h"
 #include "TForm1.h"
 #include "TSpeedBar.h"
 
@@ -15,9 +16,11 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -30,8 +33,8 @@ constexpr int designHeight = 560;
 constexpr int designRightPaneWidth = 460;
 
 // Taller than wide: the splitter drag then draws a vertical line as wide as the grip.
-constexpr int gripWidth = 8;
-constexpr int gripHeight = 12;
+constexpr int gripWidth = 12;
+constexpr int gripHeight = 16;
 
 // Left pane: the sort bar and the header at the top, the navigation bar at the bottom.
 constexpr int paneMargin = 4;
@@ -78,6 +81,25 @@ public:
     }
 
 protected:
+    // A raised knob with an arrow to either side, so that it is seen to be something to drag.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionButton knob;
+        knob.initFrom(this);
+        knob.state |= QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &knob, &painter, this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::ButtonText));
+        const QPointF centre = QRectF(rect()).center();
+        const qreal reach = (width() - 4) / 2.0;
+        for (const qreal side : {-1.0, 1.0}) {
+            const QPointF tip(centre.x() + side * reach, centre.y());
+            const QPointF base(centre.x() + side * 1.0, centre.y());
+            painter.drawPolygon(QPolygonF{tip, base + QPointF(0, -reach), base + QPointF(0, reach)});
+        }
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton)
@@ -128,7 +150,7 @@ void TForm1::buildWindow(RecordPagesBuilder buildPages)
     m_pages->setCurrentIndex(0);
     m_speedBar->setCurrentIndex(0);
     resize(designWidth, designHeight);
-    m_rightPane->resize(designRightPaneWidth, m_rightPane->height());
+    m_rightPaneWanted = designRightPaneWidth;
     // The window sees keys, hints, resizes and pop-up requests of its controls before they do.
     qApp->installEventFilter(this);
 }
@@ -214,7 +236,7 @@ void TForm1::buildRightPane(RecordPagesBuilder buildPages)
     m_status->setAutoFillBackground(true);
     m_templateButton = new THotSpeedBtn(m_statusBar);
     m_templateButton->setObjectName(QStringLiteral("TemplateButton"));
-    m_templateButton->setText(QStringLiteral("Blank"));
+    m_newRecordTemplate = store::TRecordTemplateList::BlankName;
     m_templateButton->setToolTip(
         QStringLiteral("Left Click - Select New Record Template; Right Click - Popup Menu"));
     buildTemplateMenu();
@@ -302,9 +324,10 @@ void TForm1::LayoutWindow()
     if (m_layoutSuspended)
         return;
     m_layoutSuspended = true;
-    // 1. The left pane takes what the letters and the right pane leave; it keeps 180 pixels at least.
+    // 1. The left pane takes what the letters and the right pane leave; it keeps 180 pixels at least. The
+    // right pane starts from the width the user gave it, so that it gets back what a narrower window took.
     int clientWidth = m_client->width();
-    int rightWidth = m_rightPane->width();
+    int rightWidth = m_rightPaneWanted;
     int leftWidth = clientWidth - letterColumnWidth - rightWidth;
     if (leftWidth < minimumLeftPaneWidth) {
         const int missing = minimumLeftPaneWidth - leftWidth;
@@ -364,7 +387,8 @@ void TForm1::layoutNavigationBar()
 {
     const int paneWidth = m_leftPane->width();
     const int paneHeight = m_leftPane->height();
-    const int innerWidth = paneWidth - 10;
+    // The sort bar, the header and the record buttons share one width.
+    const int innerWidth = paneWidth - 2 * paneMargin;
     m_sortBar->setGeometry(paneMargin, paneMargin, innerWidth, sortBarHeight);
     m_header->setGeometry(paneMargin, paneMargin + sortBarHeight + 2, innerWidth, headerHeight);
     m_navigationBar->setGeometry(0, paneHeight - navigationBarHeight, paneWidth, navigationBarHeight);
@@ -400,8 +424,19 @@ void TForm1::layoutRightPane()
     const int height = m_rightPane->height();
     const int inner = width - 2 * rightMargin;
     m_statusBar->setGeometry(rightMargin, rightMargin, inner, statusBarHeight);
-    m_status->setGeometry(0, 0, inner - templateButtonWidth - rightMargin, statusBarHeight);
-    m_templateButton->setGeometry(inner - templateButtonWidth, 0, templateButtonWidth, statusBarHeight);
+    // The template button is as wide as its caption, up to half the bar; a longer name ends in "...".
+    auto showOnButton = [this](QString text) {
+        m_templateButton->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&"))); // no mnemonic
+    };
+    showOnButton(m_newRecordTemplate);
+    const QFontMetrics metrics = m_templateButton->fontMetrics();
+    const int wanted = m_templateButton->sizeHint().width();
+    const int chrome = wanted - metrics.horizontalAdvance(m_newRecordTemplate);
+    const int buttonWidth = std::clamp(wanted, templateButtonWidth, std::max(templateButtonWidth, inner / 2));
+    if (buttonWidth < wanted)
+        showOnButton(metrics.elidedText(m_newRecordTemplate, Qt::ElideRight, buttonWidth - chrome));
+    m_status->setGeometry(0, 0, inner - buttonWidth - rightMargin, statusBarHeight);
+    m_templateButton->setGeometry(inner - buttonWidth, 0, buttonWidth, statusBarHeight);
     const int pagesTop = rightMargin + statusBarHeight + rightMargin;
     const int pagesHeight = std::max(0, height - pagesTop - recordSpeedBarHeight - rightMargin);
     m_pages->setGeometry(rightMargin, pagesTop, inner, pagesHeight);
@@ -437,8 +472,7 @@ void TForm1::endSplitterDrag()
 {
     // The split control has put the right pane's left edge at the line; the minimums then have their say.
     const int available = m_client->width() - letterColumnWidth - minimumLeftPaneWidth;
-    const int rightWidth = std::max(m_rightPaneMinimum, std::min(m_rightPane->width(), available));
-    m_rightPane->resize(rightWidth, m_rightPane->height());
+    m_rightPaneWanted = std::max(m_rightPaneMinimum, std::min(m_rightPane->width(), available));
     LayoutWindow();
     m_speedBar->update();
     m_splitterGrip->update();

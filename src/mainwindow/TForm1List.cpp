@@ -98,7 +98,8 @@ void TForm1::applySortChoice(const settings::SortSettings& chosen)
         SelectLetter('A');
         return;
     }
-    m_sortBar->setFilterState(TSortButton::AllRecords);
+    // A sort change turns the filter off; one that failed leaves the scope of the order back in force.
+    m_sortBar->setFilterState(static_cast<int>(m_index->filterScope()));
     m_sortBar->ShowSortSettings(m_index->sortSettings());
     ResetLetterState();
     m_letter = 'A';
@@ -301,9 +302,7 @@ TFormatedButton* TForm1::makeRecordButton(int index)
     button->setBgndColor(controls::SlotColor(scheme, slot::buttonBackground));
     button->setSelTextColor(controls::SlotColor(scheme, slot::selectedButtonText));
     button->setSelBgndColor(controls::SlotColor(scheme, slot::selectedButtonBackground));
-    for (int i = 0; i < m_header->sectionCount(); ++i)
-        button->AddColumn(m_header->SectionPercent(i), QString());
-    connect(button, &TColorButton::clicked, this, [this, index] { GoToRecord(m_pageOffset + index); });
+    connect(button, &TColorButton::clicked, this, [this, index] { showListRecord(m_pageOffset + index); });
     connect(button, &QWidget::customContextMenuRequested, this,
             [this, button, index](const QPoint& at) { showRecordMenu(index, button->mapToGlobal(at)); });
     button->show();
@@ -328,19 +327,38 @@ void TForm1::layoutRecordButtons()
         delete m_listButtons.takeLast();
     while (m_listButtons.size() < m_pageSize)
         m_listButtons.append(makeRecordButton(static_cast<int>(m_listButtons.size())));
-    const int width = m_leftPane->width() - 8;
-    for (int k = 0; k < m_listButtons.size(); ++k)
-        m_listButtons[k]->setGeometry(4, top + k * (height + buttonGap), width, height);
+    // The buttons stand exactly below the header, so that their columns take its sections' borders.
+    const QRect columns = m_header->geometry();
+    for (int k = 0; k < m_listButtons.size(); ++k) {
+        m_listButtons[k]->setGeometry(columns.x(), top + k * (height + buttonGap), columns.width(), height);
+        setListColumns(m_listButtons[k]);
+    }
+}
+
+void TForm1::setListColumns(TFormatedButton* button)
+{
+    const QList<TKestoHeader::Section>& sections = m_header->sections();
+    bool same = button->columnCount() == sections.size();
+    for (int i = 0; same && i < button->columnCount(); ++i)
+        same = button->column(i).percent == sections[i].percent;
+    if (!same) {
+        button->RemoveAllColumns();
+        for (const TKestoHeader::Section& section : sections)
+            button->AddColumn(section.percent, QString());
+    }
+    QList<int> widths;
+    for (const TKestoHeader::Section& section : sections)
+        widths.append(section.width);
+    button->SetColumnWidths(widths);
 }
 
 void TForm1::headerChanged()
 {
-    for (TFormatedButton* button : m_listButtons) {
-        button->RemoveAllColumns();
-        for (int i = 0; i < m_header->sectionCount(); ++i)
-            button->AddColumn(m_header->SectionPercent(i), QString());
-    }
-    RefreshRecordList();
+    for (TFormatedButton* button : m_listButtons)
+        setListColumns(button);
+    // A layout of the window refreshes the list when it is done.
+    if (!m_layoutSuspended)
+        RefreshRecordList();
 }
 
 QString TForm1::listColumnText(const dbase::Table& table, int column, bool& rightAlign)
@@ -406,11 +424,27 @@ void TForm1::RefreshRecordList()
             colorLetterTab(m_letter);
         }
     }
+    QWidget* focused = QApplication::focusWidget();
     if (m_selectedButton >= 0) {
         m_listButtons[m_selectedButton]->setSelected(true);
-        if (!QApplication::focusWidget() || !fieldOf(QApplication::focusWidget()))
+        if (!focused || !fieldOf(focused))
             m_listButtons[m_selectedButton]->setFocus();
+    } else if (auto* button = qobject_cast<TFormatedButton*>(focused);
+               button && m_listButtons.contains(button)) {
+        // A focused record button looks selected; none may while the form shows a record not listed.
+        button->clearFocus();
     }
+}
+
+void TForm1::showListRecord(int index)
+{
+    GoToRecord(index);
+    // Saving may have moved the record a place up or down; the page follows it.
+    const int shown = m_position - 1;
+    if (m_newRecord || shown < 0 || (shown >= m_pageOffset && shown < m_pageOffset + m_pageSize))
+        return;
+    m_pageOffset = shown - shown % m_pageSize;
+    RefreshRecordList();
 }
 
 void TForm1::refreshPagingStates()
@@ -532,6 +566,7 @@ void TForm1::showRecordMenu(int buttonIndex, const QPoint& globalPos)
     menu.addSeparator();
     menu.addAction(QStringLiteral("&Help"), this, [] { help::showContext(recordMenuHelpContext); });
     menu.exec(globalPos);
+    focusSelectedRecordButton();
 }
 
 // --- Commands on a row of the list ---------------------------------------------------------------------

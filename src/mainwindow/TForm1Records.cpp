@@ -70,15 +70,19 @@ void TForm1::GoToRecord(int index)
     }
     const std::int64_t before = browse.recordCount();
     const bool saving = m_position > 0 && !m_saved;
-    // A save of a new record may put it before the record asked for; that record is known by its number.
-    const double asked = saving && m_newRecord && index < before ? numberAt(index) : -1;
+    const bool newAsked = index >= before;
+    // The record asked for is known by its number: saving may move rows of the range around it (a new
+    // record, or a changed sort key).
+    const double asked = saving && !newAsked ? numberAt(index) : -1;
     if (saving && !SaveCurrentRecord())
         return;
     m_newRecord = false;
     m_inUse = false;
     const std::int64_t count = browse.recordCount();
-    if (count > before && (index >= before || numberAt(index) != asked))
-        ++index;
+    if (newAsked)
+        index = static_cast<int>(count);
+    else if (asked >= 0)
+        index = std::max(0, indexOfRecord(asked, index));
     if (index < count) {
         showRecordAt(index);
     } else {
@@ -93,6 +97,22 @@ double TForm1::numberAt(int index)
     browse.first();
     browse.moveBy(index);
     return browse.eof() ? -1 : std::round(browse.asNumber(0));
+}
+
+int TForm1::indexOfRecord(double number, int near)
+{
+    // One save moves the rows after the saved one by one place at most.
+    for (int candidate : {near, near - 1, near + 1}) {
+        if (candidate >= 0 && numberAt(candidate) == number)
+            return candidate;
+    }
+    dbase::Table& browse = m_database->browseTable();
+    int index = 0;
+    for (browse.first(); !browse.eof(); browse.next(), ++index) {
+        if (std::round(browse.asNumber(0)) == number)
+            return index;
+    }
+    return -1;
 }
 
 // The browse table moves to the record, the edit table follows it.

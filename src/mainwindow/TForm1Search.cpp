@@ -47,7 +47,7 @@ void TForm1::createFilters()
         return false;
     };
     m_sortBar->setFilterTemplates(hooks);
-    connect(m_sortBar, &TSortButton::filterClicked, this, &TForm1::runFilterDialog);
+    connect(m_sortBar, &TSortButton::filterClicked, command(Command::Filter), &QAction::trigger);
     connect(m_sortBar, &TSortButton::filterMenuClicked, this,
             [this] { applyFilterScope(m_sortBar->FilterState()); });
     connect(m_sortBar, &TSortButton::quickFilter, this, [this] {
@@ -141,7 +141,7 @@ void TForm1::runFindDialog()
         if (!SaveCurrentRecord())
             return false;
         m_saved = true;
-        m_letterBeforeFind = m_letter;
+        m_listBeforeFind = {m_letter, m_pageOffset};
         if (LetterTabsActive())
             putRangeOnLetter(forward ? 'A' : 'Z');
         found.CurrentLetter = m_letter;
@@ -162,6 +162,7 @@ void TForm1::runFindDialog()
         if (!SaveCurrentRecord())
             return false;
         m_saved = true;
+        m_listBeforeFind = {m_letter, m_pageOffset};
         if (LetterTabsActive() && found.CurrentLetter)
             putRangeOnLetter(found.CurrentLetter);
         setWindowWorking(false);
@@ -176,12 +177,23 @@ void TForm1::runFindDialog()
         m_pageOffset = found.RecordCounter - found.RecordCounter % m_pageSize;
         m_saved = true;
         GoToRecord(found.RecordCounter);
-        HighlightFoundField(found.CurrentField - store::FirstFieldOffset, found.SearchText);
+        const int fieldIndex = found.CurrentField - store::FirstFieldOffset;
+        HighlightFoundField(fieldIndex, found.SearchText);
+        // The window moves off the found field when it covers it.
+        if (QWidget* field = m_fields.value(fieldIndex);
+            field && m_findDlg &&
+            m_findDlg->frameGeometry().intersects(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())))
+            m_findDlg->placeBesideRecordWindow();
     };
     hooks.NotFound = [this] {
         setWindowWorking(true);
-        if (LetterTabsActive())
-            putRangeOnLetter(m_letterBeforeFind);
+        // The list comes back as it was before this step: its letter tab, range and page, beside the
+        // record the form still shows.
+        if (LetterTabsActive()) {
+            putRangeOnLetter(m_listBeforeFind.letter);
+            selectLetterTab(m_listBeforeFind.letter);
+        }
+        m_pageOffset = m_listBeforeFind.pageOffset;
         RefreshRecordList();
     };
     hooks.BeforeNonStop = [this] {
@@ -197,6 +209,7 @@ void TForm1::runFindDialog()
         applyFilterScope(found.FoundCount > 0 ? TSortButton::NormalFilter : TSortButton::AllRecords);
     };
     dialog->setHooks(hooks);
+    dialog->keepClear = [this] { return recordFormArea(); };
     dialog->closeReplaceWindow = [this] { delete m_replaceDlg.data(); };
     m_findDlg = dialog;
     dialog->show();
@@ -226,6 +239,7 @@ void TForm1::runReplaceDialog()
             applyFilterScope(m_sortBar->FilterState());
         };
         dialog->setHooks(hooks);
+        dialog->keepClear = [this] { return recordFormArea(); };
         dialog->closeSearchWindow = [this] {
             if (m_findDlg)
                 m_findDlg->close();
@@ -234,6 +248,11 @@ void TForm1::runReplaceDialog()
     }
     m_replaceDlg->show();
     m_replaceDlg->raise();
+}
+
+QRect TForm1::recordFormArea() const
+{
+    return {m_rightPane->mapToGlobal(QPoint(0, 0)), m_rightPane->size()};
 }
 
 void TForm1::putRangeOnLetter(char letter)

@@ -10,7 +10,6 @@
 #include "mainwindow/dialogs/TemplateMenus.h"
 #include "mainwindow/dialogs/TListDlg.h"
 #include "mainwindow/dialogs/TRecordTemplateForm.h"
-#include "settings/FieldTexts.h"
 #include "store/ContentTemplateLists.h"
 #include "store/DatabaseFolder.h"
 #include "store/RecordTemplateRows.h"
@@ -52,13 +51,13 @@ void TForm1::loadCaptionTemplate()
     TLoadLabelsDlg dialog(*m_labelTemplates, this);
     if (dialog.exec() != QDialog::Accepted || dialog.fileName().isEmpty())
         return;
+    const QStringList before = m_session.captions;
     if (m_labelTemplates->LoadContent(m_labelTemplates->ContentPath(dialog.fileName()))) {
-        ApplyCaptions();
-        if (!settings::SaveCaptions(m_session.folders.settings, m_session.captions))
-            messages::error(this, QString::fromLatin1(settings::SaveOptionsFailedMessage));
+        captionsChanged();
     } else {
+        // A template read halfway leaves the captions as they were.
         messages::error(this, QStringLiteral("Error Loading Template."));
-        m_session.captions = settings::LoadCaptions(m_session.folders.settings);
+        m_session.captions = before;
         ApplyCaptions();
     }
     saveTemplateLists();
@@ -95,6 +94,7 @@ void TForm1::saveRecordToTemplate()
             messages::error(this, QStringLiteral("Could not Update the record!"));
     }
     m_recordTemplates->SaveNames();
+    focusSelectedRecordButton();
 }
 
 void TForm1::editLists(QWidget* field)
@@ -108,4 +108,5 @@ void TForm1::editLists(QWidget* field)
         dialog.selectEntry(entry);
     dialog.exec();
     lookup::reloadLookupFields(m_fields);
+    focusSelectedRecordButton();
 }

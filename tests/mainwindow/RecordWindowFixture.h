@@ -11,8 +11,51 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+
+// A left-button press, move or release on a widget, at a point of its own.
+inline void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The splitter grip dragged so that the line ends at x in the client area.
+inline void dragSplitterTo(TForm1& window, int x)
+{
+    QWidget* grip = window.splitterGrip();
+    const QPoint start = grip->rect().center();
+    sendMouse(grip, QEvent::MouseButtonPress, start);
+    const QPoint end(x - grip->x(), start.y());
+    sendMouse(grip, QEvent::MouseMove, end);
+    sendMouse(grip, QEvent::MouseButtonRelease, end);
+    QTest::qWait(20);
+}
+
+// Chooses an item of the pop-up menu that opens next, by its text.
+inline void chooseFromNextPopup(const QString& text)
+{
+    QTimer::singleShot(50, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+        menu->close();
+    });
+}
 
 // A program folder with the built template tables, whose public database folder is the database folder,
 // and the record window on it. Message boxes are answered and noted.
@@ -83,7 +126,8 @@ protected:
         return texts;
     }
 
-    template <typename Control> Control* field(int number) const
+    template <typename Control>
+    Control* field(int number) const
     {
         return window->findChild<Control*>(QStringLiteral("L%1").arg(number));
     }

@@ -1,14 +1,19 @@
+#include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/THotBtn.h"
+#include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/controls/TSortButton.h"
 #include "mainwindow/TSpeedBar.h"
+#include "NextModal.h"
 #include "RecordWindowFixture.h"
 #include "settings/PageOrder.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -47,26 +52,6 @@ QMenu* menuOfBar(QMenuBar* bar, const QString& caption)
     return nullptr;
 }
 
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-// The grip dragged so that the line ends at x in the client area.
-void dragGripTo(TForm1& window, int x)
-{
-    QWidget* grip = window.splitterGrip();
-    const QPoint start = grip->rect().center();
-    sendMouse(grip, QEvent::MouseButtonPress, start);
-    const QPoint end(x - grip->x(), start.y());
-    sendMouse(grip, QEvent::MouseMove, end);
-    sendMouse(grip, QEvent::MouseButtonRelease, end);
-    QTest::qWait(20);
-}
-
 } // namespace
 
 TEST_F(RecordWindowTest, TheRegionsShareTheClientArea)
@@ -90,7 +75,9 @@ TEST_F(RecordWindowTest, TheRegionsShareTheClientArea)
     EXPECT_EQ(window.splitterGrip()->cursor().shape(), Qt::SplitHCursor);
     EXPECT_EQ(window.splitterGrip()->toolTip(), "Resize Left and Right Pages");
     // The left pane's bars, the letter column's scroll buttons.
-    EXPECT_EQ(window.sortBar()->geometry(), QRect(4, 4, left.width() - 10, 20));
+    EXPECT_EQ(window.sortBar()->geometry(), QRect(4, 4, left.width() - 8, 20));
+    EXPECT_EQ(window.header()->geometry().x(), 4);
+    EXPECT_EQ(window.header()->width(), left.width() - 8) << "the sort bar, header and record buttons align";
     EXPECT_EQ(window.navigationBar()->geometry().bottom(), left.height() - 1);
     EXPECT_FALSE(window.letterColumn()->findChild<QWidget*>("ScrollLettersUp")->isEnabled());
     // The right pane: status bar with the template button, the record pages, the record speed bar.
@@ -156,15 +143,15 @@ TEST_F(RecordWindowTest, DraggingTheSplitterFarLeftLeaves180Pixels)
     TForm1& window = open();
     window.resize(900, 600);
     QTest::qWait(30);
-    dragGripTo(window, 0);
+    dragSplitterTo(window, 0);
     EXPECT_EQ(window.leftPane()->width(), 180);
     EXPECT_EQ(window.rightPane()->width(), window.centralWidget()->width() - 180 - 24);
     EXPECT_EQ(window.rightPane()->x(), 180 + 24);
 
-    dragGripTo(window, window.centralWidget()->width() - 10);
+    dragSplitterTo(window, window.centralWidget()->width() - 10);
     EXPECT_EQ(window.rightPane()->width(), 230) << "the right pane keeps its minimum";
 
-    dragGripTo(window, 500);
+    dragSplitterTo(window, 500);
     EXPECT_EQ(window.rightPane()->x(), 500);
     EXPECT_EQ(window.leftPane()->width(), 500 - 24);
 }
@@ -419,10 +406,10 @@ TEST_F(RecordWindowTest, TheRecordPagesStretchWithTheRightPane)
     EXPECT_LE(std::abs(country->width() - condition->width()), 1);
     const QRect before = description->geometry();
 
-    dragGripTo(window, window.rightPane()->x() - 100);
-    EXPECT_EQ(description->width(), before.width() + 100);
-    dragGripTo(window, window.rightPane()->x() + 137);
-    dragGripTo(window, window.rightPane()->x() - 37);
+    dragSplitterTo(window, window.rightPane()->x() - 90);
+    EXPECT_EQ(description->width(), before.width() + 90);
+    dragSplitterTo(window, window.rightPane()->x() + 137);
+    dragSplitterTo(window, window.rightPane()->x() - 47);
     EXPECT_EQ(description->geometry(), before) << "back at the same width, the same geometry";
 
     // The memo of page 3 takes the height the page has.
@@ -456,4 +443,80 @@ TEST_F(RecordWindowTest, KeysOfTheWindowOpenItsMenusAndPages)
     QTest::keyClick(field<QLineEdit>(1), Qt::Key_F4);
     EXPECT_EQ(QApplication::activePopupWidget(), window.recordPageMenu());
     window.recordPageMenu()->hide();
+}
+
+TEST_F(RecordWindowTest, HiddenHintsShowInNoWindow)
+{
+    TForm1& window = open();
+    QDialog other(&window);
+    auto* button = new QPushButton(QStringLiteral("OK"), &other);
+    button->setToolTip(QStringLiteral("a hint"));
+    other.show();
+    struct HintRequests : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ToolTip;
+            return true;
+        }
+    } requests;
+    button->installEventFilter(&requests);
+    auto askForHint = [button] {
+        QHelpEvent asked(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &asked);
+    };
+    item(window.windowMenu(), {"H&int Messages", "Hide"})->trigger();
+    askForHint();
+    EXPECT_EQ(requests.count, 0) << "a dialog of the run shows no hint either";
+    item(window.windowMenu(), {"H&int Messages", "Show"})->trigger();
+    askForHint();
+    EXPECT_EQ(requests.count, 1);
+}
+
+TEST_F(RecordWindowTest, ADialogGivesTheFocusBackToTheSelectedRecordButton)
+{
+    seed({"Basel Dove", "Penny Black"});
+    TForm1& window = open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.recordListButtons()[1]->Click();
+    field<QLineEdit>(1)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field<QLineEdit>(1)->hasFocus(); }));
+    for (TForm1::Command which : {TForm1::Command::About, TForm1::Command::Sort, TForm1::Command::Filter}) {
+        field<QLineEdit>(1)->setFocus();
+        onNextModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+        window.command(which)->trigger();
+        QTest::qWait(30);
+        // The widget that has the focus whenever the window is active.
+        EXPECT_EQ(window.focusWidget(), window.recordListButtons()[1])
+            << window.command(which)->objectName().toStdString();
+    }
+}
+
+TEST_F(RecordWindowTest, TheSplitterGripCanBeSeenAndTheRightPaneComesBackAfterANarrowWindow)
+{
+    TForm1& window = open();
+    window.resize(900, 600);
+    QTest::qWait(30);
+    QWidget* grip = window.splitterGrip();
+    EXPECT_GE(grip->width(), 12);
+    EXPECT_GT(grip->height(), grip->width()) << "taller than wide: the drag line is vertical";
+    // Drawn as a knob: not all in the window's background colour.
+    const QImage drawn = grip->grab().toImage();
+    const QRgb background = window.centralWidget()->palette().color(QPalette::Window).rgb();
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != background;
+    EXPECT_GT(differing, drawn.width() * drawn.height() / 4);
+
+    dragSplitterTo(window, window.centralWidget()->width() - 500);
+    ASSERT_EQ(window.rightPane()->width(), 500);
+    window.resize(500, 600);
+    QTest::qWait(30);
+    EXPECT_LT(window.rightPane()->width(), 500) << "a narrow window takes from the right pane";
+    window.resize(900, 600);
+    QTest::qWait(30);
+    EXPECT_EQ(window.rightPane()->width(), 500) << "and gives it back";
 }

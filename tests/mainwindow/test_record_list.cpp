@@ -1,4 +1,5 @@
 #include "mainwindow/controls/TFormatedButton.h"
+#include "mainwindow/controls/TSortButton.h"
 #include "RecordWindowFixture.h"
 #include "settings/SortSettings.h"
 #include "store/TIndex.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 
 namespace {
@@ -183,28 +185,6 @@ TEST_F(RecordListTest, EntryOrderDescendingListsTheNewestFirst)
     EXPECT_EQ(shown(window).mid(0, 3), QStringList({"Newest", "Middle", "Oldest"}));
 }
 
-namespace {
-
-// Chooses an item of the pop-up menu that opens next, by its text.
-void chooseFromNextPopup(const QString& text)
-{
-    QTimer::singleShot(50, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == text) {
-                menu->close();
-                action->trigger();
-                return;
-            }
-        }
-        menu->close();
-    });
-}
-
-} // namespace
-
 TEST_F(RecordListTest, TheRecordPopupCopiesPastesAndDeletesTheRowItWasOpenedOn)
 {
     session.database.recordDeleteMode = 1;
@@ -228,4 +208,121 @@ TEST_F(RecordListTest, TheRecordPopupCopiesPastesAndDeletesTheRowItWasOpenedOn)
     EXPECT_EQ(shown(window).mid(0, 3), QStringList({"Alpha", "Gamma", "Gamma"}));
     popupOn(5, "&Delete");
     EXPECT_EQ(boxes.texts(), QStringList({"Empty Record cannot be Deleted."}));
+}
+
+TEST_F(RecordListTest, AClickAfterAnEditOfTheSortFieldShowsTheRecordOfTheButton)
+{
+    session.database.letterTabs = 1; // one list for all letters
+    seed({"Alpha", "Bravo", "Charlie", "Delta"});
+    TForm1& window = open();
+    window.ApplySortChange(byDescription);
+    ASSERT_FALSE(window.LetterTabsActive());
+    ASSERT_EQ(shown(window).mid(0, 4), QStringList({"Alpha", "Bravo", "Charlie", "Delta"}));
+    // Alpha becomes Echo and sorts last: the rows after it move up by one as it is saved.
+    field<QLineEdit>(1)->setText("Echo");
+    window.recordListButtons()[2]->Click();
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Charlie");
+    EXPECT_EQ(shown(window).mid(0, 4), QStringList({"Bravo", "Charlie", "Delta", "Echo"}));
+    EXPECT_TRUE(window.recordListButtons()[1]->Selected());
+    EXPECT_EQ(window.position(), 2);
+    // Charlie becomes Able and sorts first: the rows before it move down by one.
+    field<QLineEdit>(1)->setText("Able");
+    window.recordListButtons()[0]->Click(); // Bravo
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Bravo");
+    EXPECT_TRUE(window.recordListButtons()[1]->Selected());
+    EXPECT_EQ(window.position(), 2);
+}
+
+TEST_F(RecordListTest, AClickAfterAnEditThatMovesTheRecordToAnotherLetterShowsTheRecordOfTheButton)
+{
+    seed({"Bhutan", "Brazil", "Egypt"});
+    TForm1& window = open();
+    window.ApplySortChange(byDescription);
+    window.SelectLetter('B');
+    window.recordListButtons()[0]->Click();
+    field<QLineEdit>(1)->setText("Eritrea"); // leaves "B" as it is saved
+    window.recordListButtons()[1]->Click();  // Brazil, the last of "B"
+    EXPECT_FALSE(window.isNewRecord());
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Brazil");
+    EXPECT_TRUE(window.recordListButtons()[0]->Selected());
+    EXPECT_EQ(window.letterCount('B'), 1);
+}
+
+TEST_F(RecordListTest, ALetterTabShowsItsRecordsWithoutOneLookingSelected)
+{
+    seed({"Bhutan", "Brazil", "Egypt", "austria"});
+    TForm1& window = open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.ApplySortChange(byDescription);
+    window.SelectLetter('B');
+    window.recordListButtons()[1]->Click();
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Brazil");
+    window.recordListButtons()[1]->setFocus();
+    window.letterTabs()[4]->Click(); // "E"
+    EXPECT_EQ(shown(window).mid(0, 1), QStringList{"Egypt"});
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Brazil") << "the form keeps its record";
+    for (const TFormatedButton* button : window.recordListButtons()) {
+        EXPECT_FALSE(button->Selected());
+        EXPECT_FALSE(button->hasFocus()) << "a focused button looks selected";
+    }
+    window.letterTabs()[1]->Click(); // back to "B"
+    EXPECT_TRUE(window.recordListButtons()[1]->Selected());
+}
+
+TEST_F(RecordListTest, AfterTheTableViewTheListShowsTheTableAsItIs)
+{
+    seed({"Bhutan", "Brazil", "Egypt"});
+    TForm1& window = open();
+    window.ApplySortChange(byDescription);
+    window.SelectLetter('B');
+    ASSERT_EQ(shown(window).mid(0, 3), QStringList({"Bhutan", "Brazil", ""}));
+    // As the table view changes the table: a new row, a changed one.
+    window.RunInPlaceOfWindow([](dbase::Table& browse) {
+        browse.append();
+        store::setColumnText(browse, descriptionColumn, "Belize");
+        browse.post();
+        browse.cancelRange();
+        browse.first();
+        while (!browse.eof() && store::columnText(browse, descriptionColumn) != "Brazil")
+            browse.next();
+        browse.edit();
+        store::setColumnText(browse, descriptionColumn, "Burundi");
+        browse.post();
+    });
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.currentLetter(), 'B');
+    EXPECT_EQ(shown(window).mid(0, 4), QStringList({"Belize", "Bhutan", "Burundi", ""}));
+    EXPECT_EQ(window.letterCount('B'), 3);
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Belize");
+    EXPECT_TRUE(window.recordListButtons()[0]->Selected());
+}
+
+TEST_F(RecordListTest, AFailedSortChangeKeepsTheListOnTheLetterOfTheOrderInForce)
+{
+    seed({"Bhutan", "Brazil", "Egypt", "austria", "Aland"});
+    TForm1& window = open();
+    window.ApplySortChange(byDescription);
+    ASSERT_EQ(window.letterCount('A'), 2);
+    // Another user has the table open: no new index can be made.
+    QProcess locker;
+    locker.start(QStringLiteral(RECORD_LOCKER), {session.folders.database, "data.dbf", "2"});
+    ASSERT_TRUE(locker.waitForStarted(10000));
+    ASSERT_TRUE(locker.waitForReadyRead(10000));
+    ASSERT_EQ(locker.readLine().trimmed(), "locked");
+
+    window.SelectLetter('E');
+    window.ApplySortChange(settings::SortSettings{2, true, 0, false}); // by description, descending
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().startsWith("Unable to create Index!"));
+    EXPECT_EQ(window.sortOrder().sortSettings(), byDescription);
+    EXPECT_TRUE(window.LetterTabsActive());
+    EXPECT_EQ(window.currentLetter(), 'A');
+    EXPECT_TRUE(window.letterTabs()[0]->Selected());
+    EXPECT_EQ(shown(window).mid(0, 3), QStringList({"Aland", "austria", ""})) << "the range of A alone";
+    EXPECT_EQ(window.letterCount('A'), 2);
+    EXPECT_EQ(window.sortBar()->FilterState(), TSortButton::AllRecords);
+
+    locker.closeWriteChannel();
+    EXPECT_TRUE(locker.waitForFinished(10000));
 }

@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -81,4 +83,63 @@ TEST_F(RecordWindowTest, ApplyingAFilterMarksTheRecordOnShowToo)
     emit window.sortBar()->quickFilter();
     EXPECT_EQ(window.sortBar()->FilterState(), TSortButton::NormalFilter);
     EXPECT_EQ(listedRecords(window), QStringList({"Penny Black", "Penny Red"}));
+}
+
+TEST_F(RecordWindowTest, TextNotFoundBringsTheListBackToTheRecordOnTheForm)
+{
+    seed({"Bhutan tiger", "Egypt pyramid", "Brazil parrot", "Austria eagle"});
+    TForm1& window = open();
+    window.ApplySortChange(byDescription);
+    TFindDlg* find = openFind(window);
+    ASSERT_NE(find, nullptr);
+    find->TextBox->setEditText("tiger");
+    find->FindBtn->click();
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Bhutan tiger");
+    ASSERT_EQ(window.currentLetter(), 'B');
+    find->NextBtn->click(); // nothing after it: the search ran on through every letter
+    EXPECT_EQ(boxes.texts(), QStringList{"Text Not Found!"});
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Bhutan tiger");
+    EXPECT_EQ(window.currentLetter(), 'B');
+    EXPECT_TRUE(window.letterTabs()[1]->Selected());
+    EXPECT_EQ(listedRecords(window), QStringList({"Bhutan tiger", "Brazil parrot"}));
+    EXPECT_TRUE(window.recordListButtons()[0]->Selected());
+
+    // A new search that finds nothing leaves the letter the user was on.
+    window.SelectLetter('E');
+    find->TextBox->setEditText("condor");
+    find->FindBtn->click();
+    EXPECT_EQ(window.currentLetter(), 'E');
+    EXPECT_TRUE(window.letterTabs()[4]->Selected());
+    EXPECT_EQ(listedRecords(window), QStringList{"Egypt pyramid"});
+    find->close();
+}
+
+TEST_F(RecordWindowTest, TheSearchWindowIsUsableAfterEveryRunAndLeavesTheFoundFieldVisible)
+{
+    seed({"Bhutan tiger", "Egypt pyramid"});
+    TForm1& window = open();
+    TFindDlg* find = openFind(window);
+    ASSERT_NE(find, nullptr);
+    find->TextBox->setEditText("pyramid");
+    find->FindBtn->click();
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Egypt pyramid");
+    for (QWidget* control :
+         {static_cast<QWidget*>(find->TextBox), static_cast<QWidget*>(find->TextBox->lineEdit()),
+          static_cast<QWidget*>(find->StartFrom), static_cast<QWidget*>(find->FromBeginning),
+          static_cast<QWidget*>(find->FromEnd), static_cast<QWidget*>(find->FindBtn)})
+        EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
+    // Non-stop mode disables "Start From" by itself; after a run it is as the mode leaves it.
+    find->NonStopMode->setChecked(true);
+    find->NonStopMode->setChecked(false);
+    find->FindBtn->click();
+    EXPECT_TRUE(find->FromEnd->isEnabled());
+
+    // Over a window that fills the screen the Search window stays off the record form.
+    window.setGeometry(window.screen()->availableGeometry());
+    QTest::qWait(30);
+    dragSplitterTo(window, window.centralWidget()->width()); // the record form as narrow as it gets
+    find->placeBesideRecordWindow();
+    const QRect form(window.rightPane()->mapToGlobal(QPoint(0, 0)), window.rightPane()->size());
+    EXPECT_FALSE(find->frameGeometry().intersects(form));
+    find->close();
 }
