@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int defaultFirstWidth = 50;
-constexpr int defaultSecondWidth = 100;
 constexpr int widthWorthHalving = 20;
 
 } // namespace
@@ -72,9 +70,9 @@ bool TKestoHeader::LoadFromFile(const QString& path)
         readWhole = false; // the sections read whole stay
     }
     if (m_sections.isEmpty()) {
-        const int widths[] = {defaultFirstWidth, defaultSecondWidth};
+        // The first two fields, sharing the header as their captions need it.
         for (int i = 0; i < 2 && i < m_fields.size(); ++i)
-            m_sections.append({m_fields[i].caption, widths[i], i, 0, 0});
+            m_sections.append({m_fields[i].caption, captionWidth(m_fields[i].caption), i, 0, 0});
     }
     lookUpFieldIndexes();
     sharesFromWidths();
@@ -291,6 +289,16 @@ QSize TKestoHeader::sizeHint() const
     return {200, qMax(section.height(), fontMetrics().height() + 4)};
 }
 
+int TKestoHeader::textMargin() const
+{
+    return style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+}
+
+int TKestoHeader::captionWidth(const QString& caption) const
+{
+    return fontMetrics().horizontalAdvance(caption) + 2 * textMargin();
+}
+
 int TKestoHeader::sectionAt(int x) const
 {
     int left = 0;
@@ -333,7 +341,9 @@ void TKestoHeader::paintEvent(QPaintEvent*)
         QStyleOptionHeader option;
         option.initFrom(this);
         option.rect = QRect(left, 0, width, height());
-        option.text = m_sections[i].caption;
+        // A caption longer than its section keeps its beginning readable.
+        option.text = fontMetrics().elidedText(m_sections[i].caption, Qt::ElideRight,
+                                               qMax(0, width - 2 * textMargin()));
         option.section = i;
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         if (m_sections.size() == 1)

@@ -50,7 +50,8 @@ public:
     // The layout file ("header.dat" and the header templates): list-begin, per section its caption
     // (string) and width (integer), list-end. Loading replaces the sections, which then fill the header
     // in the proportions of the stored widths: a missing or damaged file keeps the sections read whole,
-    // and when none result the first two fields are shown at 50 and 100 pixels; the answer says whether
+    // and when none result the first two fields are shown, in the proportion of their captions' widths
+    // (a caption longer than its section ends in an ellipsis); the answer says whether
     // the file was read through (a header template that could not be read is reported, "header.dat" is
     // not). Saving writes the widths of the header's width and throws settings::StreamError when the
     // file cannot be written.
@@ -104,6 +105,8 @@ private:
         Dragging
     };
 
+    int textMargin() const;
+    int captionWidth(const QString& caption) const;
     int sectionAt(int x) const;
     int borderAt(int x) const;
     void lookUpFieldIndexes();

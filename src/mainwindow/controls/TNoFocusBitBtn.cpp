@@ -54,6 +54,8 @@ void TNoFocusBitBtn::paintEvent(QPaintEvent*)
     }
     const QRect textArea = QRect(textLeft, 0, width() - textLeft, height()).adjusted(2, 2, -2, -2);
     painter.setClipRect(textArea);
+    // A caption too long for the button keeps its beginning readable.
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width());
     painter.drawItemText(textArea.translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine, palette(),
-                         isEnabled(), text(), QPalette::ButtonText);
+                         isEnabled(), shown, QPalette::ButtonText);
 }

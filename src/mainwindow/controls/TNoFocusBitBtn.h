@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 // A bitmap button that never takes the input focus: the glyph sits at the left margin, the caption is
-// centred in the room right of it.
+// centred in the room right of it, ending in an ellipsis when it is longer than that room.
 class TNoFocusBitBtn : public QPushButton
 {
     Q_OBJECT

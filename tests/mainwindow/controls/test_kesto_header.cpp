@@ -129,7 +129,10 @@ TEST_F(Header, LayoutsWithoutSectionsGiveTheFirstTwoFields)
             writeFile(path("header.dat"), *c.content);
         EXPECT_EQ(header->LoadFromFile(path("header.dat")), c.readThrough) << c.name;
         EXPECT_EQ(captionsOf(*header), QStringList({"Description", "Country"})) << c.name;
-        EXPECT_EQ(widthsOf(*header), QList<int>({133, 267})) << c.name << ": 50 to 100, filling the header";
+        // As their captions need the room, and filling the header.
+        const QList<int> widths = widthsOf(*header);
+        EXPECT_GT(widths[0], widths[1]) << c.name;
+        EXPECT_EQ(widths[0] + widths[1], 400) << c.name;
     }
 }
 
