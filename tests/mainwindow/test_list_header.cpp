@@ -97,8 +97,9 @@ TEST_F(ListHeaderTest, WidenedSectionsKeepTheirColumnsAfterARestart)
         TForm1& window = openAt(1024, 768);
         giveCountry("Switzerland");
         TKestoHeader* header = window.header();
-        header->InsertField(3);                        // Catalog #
-        header->ResizeSection(1, header->width() / 2); // widened from a third to a half
+        header->InsertField(3); // Catalog #
+        header->ResizeSection(0, header->width() / 4);
+        header->ResizeSection(1, header->width() / 2); // widened to half the header
         closeWindow();
     }
     // The window starts with a header narrower than the widths stored.
