@@ -20,6 +20,9 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
         help->disconnect();
         QObject::connect(help, &QPushButton::clicked, [helpContext] { help::showContext(helpContext); });
     }
+    // Escape answers No, or OK where that is the only answer: a Help button beside it must not keep the
+    // box from closing.
+    box.setEscapeButton(buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
     box.setProperty("helpContext", helpContext);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
