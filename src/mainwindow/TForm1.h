@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVariant>
 
 class QAbstractButton;
 class QAction;
@@ -145,6 +146,10 @@ public:
     void LoadRecordIntoForm(dbase::Table& table);
     void ClearForm();
     bool IsRecordEmpty() const;
+    // Whether a field, or any, holds another value than the one loaded into it (or cleared for a new
+    // record) or last posted from it.
+    bool IsFieldChanged(int fieldIndex) const;
+    bool IsRecordChanged() const;
     // Saves before a dialog command opens; false: the command must not run.
     bool SaveBeforeCommand();
     // Reopens the edit table on the browse table's file and shows the first record of the range.
@@ -357,6 +362,8 @@ private:
     int oneLineFieldHeight() const;
     // --- Records (TForm1Records.cpp, TForm1Editing.cpp) ---
     void showRecordAt(int index);
+    // The form as loaded or posted: what IsFieldChanged compares with.
+    void noteShownValues();
     // Column 0 of the range's row at index; -1 past the end.
     double numberAt(int index);
     // Where the record with that number is in the range, looked for near a place first; -1 when it is not
@@ -494,6 +501,7 @@ private:
     QStringList m_designedCaptions;  // the captions the form was built with, by field
     QList<QWidget*> m_dateFields;    // in the order they were found
     QPointer<QWidget> m_highlighted;
+    QList<QVariant> m_shownValues; // by field index, see noteShownValues()
 
     // Record-window state
     bool m_newRecord = false;

@@ -68,6 +68,7 @@ void TForm1::UndoChanges()
         ClearForm();
     else
         LoadRecordIntoForm(m_database->editTable());
+    noteShownValues();
 }
 
 bool TForm1::confirmRecordDeletion()

@@ -45,6 +45,23 @@ bool isControlEmpty(const QWidget* control)
     return true;
 }
 
+// What a field shows, as far as telling a changed field from an unchanged one goes; pictures keep that
+// themselves.
+QVariant shownValue(const QWidget* control)
+{
+    if (const auto* money = qobject_cast<const TCurrencyEdit*>(control))
+        return money->value();
+    if (const auto* date = qobject_cast<const TDateEdit*>(control))
+        return date->dateText();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
+        return memo->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    return {};
+}
+
 void clearControl(QWidget* control)
 {
     if (auto* picture = qobject_cast<TDbMultiImgControl*>(control))
@@ -133,6 +150,7 @@ void TForm1::ShowRecord(int position)
     m_recordLetter = 0;
     if (m_newRecord) {
         ClearForm();
+        noteShownValues();
         m_recordNumber = -1;
     } else {
         if (!m_session.isReadOnlyMode()) {
@@ -143,6 +161,7 @@ void TForm1::ShowRecord(int position)
             }
         }
         LoadRecordIntoForm(edit);
+        noteShownValues();
         m_recordNumber = std::round(edit.asNumber(0));
         if (LetterTabsActive())
             m_recordLetter = m_index->FirstLetterOfRecord(edit);
@@ -174,11 +193,13 @@ bool TForm1::SaveCurrentRecord()
         return false;
     }
     dbase::Table& edit = m_database->editTable();
+    // An existing record the user left as it was is not written again: a blank money field stays blank.
+    const bool unchanged = !m_newRecord && !IsRecordChanged();
     const bool empty = IsRecordEmpty();
     try {
         if (m_newRecord)
             edit.append();
-        if (empty) {
+        if (empty || unchanged) {
             // An empty new record is dropped; an existing record whose fields were all emptied keeps its
             // values.
             edit.cancel();
@@ -211,9 +232,10 @@ void TForm1::saveCurrentRecordSilently()
         return;
     dbase::Table& edit = m_database->editTable();
     try {
+        const bool unchanged = !m_newRecord && !IsRecordChanged();
         if (m_newRecord)
             edit.append();
-        if (IsRecordEmpty() || !PostCurrentRecord(edit))
+        if (unchanged || IsRecordEmpty() || !PostCurrentRecord(edit))
             edit.cancel();
     } catch (const dbase::DatabaseError&) {
         // Nobody is there to ask; the record keeps what was last posted.
@@ -232,16 +254,21 @@ bool TForm1::PostCurrentRecord(dbase::Table& table)
         try {
             if (table.state() != dbase::Table::State::Edit && table.state() != dbase::Table::State::Insert)
                 table.edit();
-            // A damaged memo stops the fields after it; the record is still posted.
-            for (int i = 0; i < m_fields.size(); ++i) {
-                if (!StoreFieldToColumn(m_fields[i], columnOfField(i), table))
-                    break;
-            }
+            // The record gets the fields that changed, so that what nobody touched stays as it is stored;
+            // the copy buffer and template rows get every field. A damaged memo stops the fields after it;
+            // the record is still posted.
             const bool recordTable = &table == &m_database->editTable();
+            bool allStored = true;
+            for (int i = 0; i < m_fields.size() && allStored; ++i) {
+                if (!recordTable || IsFieldChanged(i))
+                    allStored = StoreFieldToColumn(m_fields[i], columnOfField(i), table);
+            }
             const char oldLetter = m_newRecord ? 0 : m_recordLetter;
             const char newLetter = recordTable ? m_index->FirstLetterOfRecord(table) : 0;
             table.post();
             table.saveChanges();
+            if (recordTable && allStored)
+                noteShownValues();
             if (recordTable && LetterTabsActive() && oldLetter != newLetter) {
                 moveLetterCount(oldLetter, newLetter);
                 if (!m_newRecord)
@@ -258,8 +285,13 @@ bool TForm1::PostCurrentRecord(dbase::Table& table)
 void TForm1::LoadRecordIntoForm(dbase::Table& table)
 {
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (!LoadFieldFromColumn(m_fields[i], columnOfField(i), table))
+        if (!LoadFieldFromColumn(m_fields[i], columnOfField(i), table)) {
+            // A damaged memo stops the loading: the fields after it show nothing rather than what the
+            // previous record left in them, which a save would write into this one.
+            for (int rest = i + 1; rest < m_fields.size(); ++rest)
+                clearControl(m_fields[rest]);
             break;
+        }
     }
 }
 
@@ -272,6 +304,32 @@ void TForm1::ClearForm()
 bool TForm1::IsRecordEmpty() const
 {
     return std::all_of(m_fields.begin(), m_fields.end(), isControlEmpty);
+}
+
+void TForm1::noteShownValues()
+{
+    m_shownValues.clear();
+    for (const QWidget* control : m_fields)
+        m_shownValues.append(shownValue(control));
+}
+
+bool TForm1::IsFieldChanged(int fieldIndex) const
+{
+    const QWidget* control = m_fields.value(fieldIndex);
+    if (!control)
+        return false;
+    if (const auto* picture = qobject_cast<const TDbMultiImgControl*>(control))
+        return picture->differsFromStored();
+    return fieldIndex >= m_shownValues.size() || shownValue(control) != m_shownValues[fieldIndex];
+}
+
+bool TForm1::IsRecordChanged() const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (IsFieldChanged(i))
+            return true;
+    }
+    return false;
 }
 
 QString TForm1::statusText() const

@@ -65,6 +65,8 @@ public:
     bool isChanged() const { return m_modified && !isEmpty(); }
     bool isModified() const { return m_modified; }
     bool isLoadedFromFile() const { return m_loadedFromFile; }
+    // The picture is no longer the one last loaded from or stored into a record.
+    bool differsFromStored() const { return m_differsFromStored; }
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
     bool isAutoStretch() const { return m_autoStretch; }
