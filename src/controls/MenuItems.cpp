@@ -50,7 +50,7 @@ void AddTemplateItems(QMenu* menu, QWidget* dialogParent, const TemplateHooks& h
                 const QString name =
                     QInputDialog::getText(parent, saveTitle, QString::fromLatin1(TemplateNamePrompt),
                                           QLineEdit::Normal, QString(), &ok);
-                if (!ok || name.isEmpty())
+                if (!ok || name.isEmpty() || !messages::isStorableText(parent, name))
                     return;
                 if (!hooks.add(name))
                     messages::error(parent, QString::fromLatin1(DuplicateTemplateMessage));

@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "HelpPages.h"
+#include "settings/FileAccess.h"
 #include "store/ProgramTexts.h"
 
 #include <QMessageBox>
@@ -48,6 +49,32 @@ bool askYesNo(QWidget* parent, const QString& text, int helpContext)
 {
     return show(parent, QMessageBox::Warning, text, helpContext, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+QString unstorableCharactersMessage(const QString& text)
+{
+    const QString outside = settings::CharactersOutsideCp1252(text);
+    if (outside.isEmpty())
+        return {};
+    QStringList named;
+    for (qsizetype i = 0; i < outside.size(); ++i) {
+        const bool pair = outside.at(i).isHighSurrogate() && i + 1 < outside.size();
+        named.append(outside.mid(i, pair ? 2 : 1));
+        if (pair)
+            ++i;
+    }
+    return QStringLiteral("These characters cannot be stored: ") + named.join(QLatin1Char(' ')) +
+           QStringLiteral("\nThe database and its settings hold Western European (Windows-1252) text "
+                          "only. Nothing was changed.");
+}
+
+bool isStorableText(QWidget* parent, const QString& text)
+{
+    const QString message = unstorableCharactersMessage(text);
+    if (message.isEmpty())
+        return true;
+    error(parent, message);
+    return false;
 }
 
 } // namespace messages

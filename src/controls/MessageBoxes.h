@@ -16,6 +16,12 @@ void information(QWidget* parent, const QString& text, int helpContext = 0);
 // A warning with Yes and No; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text, int helpContext = 0);
 
+// Tables and settings files hold Windows-1252 text. The message that names the characters of a text
+// they cannot hold; empty when there are none.
+QString unstorableCharactersMessage(const QString& text);
+// False, after that message, when the text holds such characters.
+bool isStorableText(QWidget* parent, const QString& text);
+
 } // namespace messages
 
 // store::Prompts answered with the message boxes above.

@@ -1,5 +1,6 @@
 #include "MoneyText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QStringList>
 
@@ -147,6 +148,44 @@ std::optional<double> readMoneyText(const QString& text, NumberSeparators separa
     if (!ok)
         return std::nullopt;
     return looksNegative(text) ? -value : value;
+}
+
+std::optional<double> readWholeMoneyText(const QString& text, NumberSeparators separators)
+{
+    QString number = text.trimmed();
+    bool negative = false;
+    if (number.startsWith(QLatin1Char('(')) && number.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        number = number.mid(1, number.size() - 2).trimmed();
+    } else if (number.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        number = number.mid(1).trimmed();
+    }
+    // One character for both separators: the rightmost one is the decimal point, as typing reads it.
+    const qsizetype point = separators.decimal == separators.thousands
+                                ? number.lastIndexOf(separators.decimal)
+                                : number.indexOf(separators.decimal);
+    const QString whole = point < 0 ? number : number.left(point);
+    const QString fraction = point < 0 ? QString() : number.mid(point + 1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    if (!std::all_of(fraction.begin(), fraction.end(), isAsciiDigit))
+        return std::nullopt;
+    // The whole part: digits, or groups of three after a first group of one to three.
+    const QStringList groups = whole.split(separators.thousands);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& group = groups.at(i);
+        const bool sized = groups.size() == 1 ? true
+                           : i == 0           ? group.size() >= 1 && group.size() <= 3
+                                              : group.size() == 3;
+        if (!sized || !std::all_of(group.begin(), group.end(), isAsciiDigit))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = (groups.join(QString()) + QLatin1Char('.') + fraction).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
 }
 
 QString formatPicture(double value, const QString& picture, NumberSeparators separators)

@@ -21,6 +21,12 @@ bool looksNegative(const QString& text);
 // value; nothing at all gives 0. Nothing comes back when the remaining characters are no number.
 std::optional<double> readMoneyText(const QString& text, NumberSeparators separators);
 
+// Reads a money text that came in whole (pasted or dropped) only when it is plainly a number: blanks
+// around it, a leading minus or enclosing parentheses, digits either plain or grouped in threes by the
+// thousands separator, and at most one decimal separator with digits after it. Nothing comes back for
+// anything else ("twelve 12,50 €", or "12,50" where "," groups thousands).
+std::optional<double> readWholeMoneyText(const QString& text, NumberSeparators separators);
+
 // Writes a value with a picture format: "0" and "#" digit places, "." the decimal point, "," anywhere
 // among the digit places for thousands separators, quoted or other characters as literal text, and up
 // to three sections "positive;negative;zero". Without a negative section a minus sign is put in front.

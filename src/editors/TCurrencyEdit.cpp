@@ -1,10 +1,12 @@
 #include "TCurrencyEdit.h"
 
+#include "FieldInputGuard.h"
+#include "store/NumberText.h"
 #include "TCalcDlg.h"
 #include "TypedKeys.h"
 
+#include <cmath>
 #include <QFocusEvent>
-#include <QLocale>
 
 TCurrencyEdit::TCurrencyEdit(QWidget* parent) : TMyBtnEdit(parent)
 {
@@ -12,16 +14,31 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent) : TMyBtnEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setToolTip(QStringLiteral("Numeric Field - Enter Number Here"));
     setButtonHint(QStringLiteral("Click here to display a Calculator"));
+    // A paste or a drop goes through the rules typing keeps.
+    editors::FieldInputGuard::install(this)->setRule(
+        [this](const QString& inserted, const QString& after) { return refusal(inserted, after); });
     showValue();
+}
+
+QString TCurrencyEdit::refusal(const QString& inserted, const QString& after) const
+{
+    // The value as the field formatted it is always taken.
+    if (after == m_shownText)
+        return {};
+    // A key adds one character that typing takes; a paste or a drop must leave plainly a number.
+    if (inserted.size() == 1 ? !isValidChar(inserted.at(0))
+                             : !editors::readWholeMoneyText(after, separators()))
+        return QStringLiteral("\"%1\" is not a number this field can read.\nNothing was changed.").arg(after);
+    const std::optional<double> value = editors::readMoneyText(after, separators());
+    if (m_largestValue > 0 && value && std::fabs(*value) > m_largestValue)
+        return QStringLiteral("The number is too large for this field.\nNothing was changed.");
+    return {};
 }
 
 editors::NumberSeparators TCurrencyEdit::separators() const
 {
-    const QLocale locale;
-    const QString decimal = locale.decimalPoint();
-    const QString thousands = locale.groupSeparator();
-    return {decimal.size() == 1 ? decimal.at(0) : QLatin1Char('.'),
-            thousands.size() == 1 ? thousands.at(0) : QLatin1Char(',')};
+    const store::NumberSeparators locale = store::LocaleNumberSeparators();
+    return {locale.decimal, locale.thousands};
 }
 
 double TCurrencyEdit::value() const

@@ -31,6 +31,11 @@ public:
     // Reads the text and shows the value in the display format, as leaving the field does.
     void reformat();
 
+    // The largest magnitude the field takes (what its column holds); 0 for no limit. A change that would
+    // go beyond it is refused.
+    double largestValue() const { return m_largestValue; }
+    void setLargestValue(double largest) { m_largestValue = largest; }
+
 signals:
     void fontRequested();
     void colorRequested();
@@ -47,9 +52,12 @@ private:
     void showValue();
     void setTextColour(const QColor& colour);
     void applySignColour();
+    // Why a change to the text is refused (see editors::FieldInputGuard); empty when it is taken.
+    QString refusal(const QString& inserted, const QString& after) const;
 
     QString m_displayFormat = defaultDisplayFormat;
     double m_value = 0;
+    double m_largestValue = 0;
     QColor m_plusColor = QColor(0, 0, 0xFF);
     QColor m_negColor = QColor(0xFF, 0, 0);
     // The text as last formatted; another text means the user is editing.

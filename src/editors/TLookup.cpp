@@ -3,12 +3,14 @@
 #include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
+#include "settings/FileAccess.h"
 #include "settings/ProgramSettings.h"
 #include "store/ColumnValues.h"
 #include "store/FileNames.h"
 #include "store/Session.h"
 
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,7 +152,8 @@ void TLookup::ReloadItems()
 void TLookup::AddCurrentValue()
 {
     const QString text = currentText();
-    if (text.isEmpty())
+    // A value the list table cannot hold as it is never joins it: not cut, not with question marks.
+    if (text.isEmpty() || !settings::CharactersOutsideCp1252(text).isEmpty())
         return;
     if (m_session && m_table && !settings::SameFolder(m_listFolder, m_session->folders.database))
         bindListTable();
@@ -159,6 +162,10 @@ void TLookup::AddCurrentValue()
         return;
     try {
         openListTable();
+        if (text.size() > m_table->fieldDescriptor(valueColumn).length) {
+            m_table->close();
+            return;
+        }
         m_table->append();
         store::setColumnText(*m_table, valueColumn, text);
         m_table->post();

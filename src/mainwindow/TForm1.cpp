@@ -81,6 +81,7 @@ TForm1::TForm1(store::Session& session, RecordPagesBuilder buildPages, QWidget* 
     placePanesVertically();
     if (m_database->OpenDatabase()) {
         setTitle();
+        limitFieldsToColumns();
         lookup::attachSession(m_fields, m_session);
         applySortOfOpenedTable(true);
         attachFilters();

@@ -386,6 +386,13 @@ private:
     void runAttachmentDialog(TMultiMediaEdit* field);
     // False, with the field shown and the user told, when a date field holds a text that is no date.
     bool datesAreValid();
+    // Every field takes what its column of the open table holds: text no longer than the column, money no
+    // larger.
+    void limitFieldsToColumns();
+    // False, with the field shown and the user told, when a changed field holds characters the table
+    // cannot store or more than its column holds.
+    bool textsFitTheirColumns();
+    void showField(QWidget* control);
     void dateFormatChanged(QWidget* dateField, int format);
     void showCaptionMenu(QLabel* label);
     void renameCaption(QLabel* label);

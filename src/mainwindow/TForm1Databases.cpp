@@ -63,6 +63,7 @@ bool TForm1::LoadChosenDatabase(const QString& folder, const QString& fileName)
         return false;
     }
     setTitle();
+    limitFieldsToColumns();
     lookup::reloadLookupFields(m_fields);
     m_sortBar->setFilterState(TSortButton::AllRecords);
     applySortOfOpenedTable(false);

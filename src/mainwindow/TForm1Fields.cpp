@@ -3,6 +3,7 @@
 #include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
+#include "editors/FieldInputGuard.h"
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
 #include "editors/TLookup.h"
@@ -15,12 +16,14 @@
 #include "pictures/TAttachmentDlg.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "settings/FieldTexts.h"
+#include "settings/FileAccess.h"
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"
 #include "store/NumberText.h"
 #include "store/TIndex.h"
 #include "TForm1.h"
 
+#include <cmath>
 #include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -276,6 +279,8 @@ void TForm1::renameCaption(QLabel* label)
         messages::error(this, QStringLiteral("Empty Labels are not Allowed!"));
         return;
     }
+    if (!messages::isStorableText(this, text))
+        return;
     if (m_session.captions.contains(text)) {
         messages::error(this, QStringLiteral("Duplicate Labels are not Allowed!"));
         return;
@@ -337,9 +342,15 @@ bool TForm1::StoreFieldToColumn(QWidget* control, int column, dbase::Table& tabl
 {
     const auto index = static_cast<std::size_t>(column);
     const dbase::FieldDescriptor& field = table.fieldDescriptor(index);
+    // Where nobody could be asked (the session ends), a text the column cannot hold as it is leaves the
+    // stored value alone rather than being cut or turned into question marks.
+    const QString text = controlText(control);
+    const bool storable =
+        settings::CharactersOutsideCp1252(text).isEmpty() && (!field.isText() || text.size() <= field.length);
     if (field.isMemo()) {
+        if (!storable)
+            return true;
         try {
-            const QString text = controlText(control);
             store::setColumnMemoLines(table, column,
                                       text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
         } catch (const dbase::EngineError&) {
@@ -365,7 +376,8 @@ bool TForm1::StoreFieldToColumn(QWidget* control, int column, dbase::Table& tabl
         picture->storeToColumn(table, column);
         return true;
     }
-    store::setColumnText(table, column, controlText(control).left(maxStoredText));
+    if (storable)
+        store::setColumnText(table, column, text);
     return true;
 }
 
@@ -376,12 +388,27 @@ void TForm1::runAttachmentDialog(TMultiMediaEdit* field)
     const int result = dialog.exec();
     if (result == QDialog::Rejected)
         return;
+    // A path the table cannot hold is not taken: stored, it would name another file or none.
+    const QString path = dialog.attachedFile();
+    if (!messages::isStorableText(this, path))
+        return;
+    const editors::FieldInputGuard* guard = editors::FieldInputGuard::of(field);
+    if (guard && guard->maxLength() > 0 && path.size() > guard->maxLength()) {
+        messages::error(this, editors::FieldInputGuard::tooLongMessage(guard->maxLength(), path.size()));
+        return;
+    }
     // A locked field keeps its own file; the application then runs on that one.
     field->takeAttachedFile(dialog.attachedFile());
     if (result == TAttachmentDlg::RunResult &&
         !pictures::startAttachment(dialog.application(),
                                    field->text().isEmpty() ? dialog.attachedFile() : field->text()))
         messages::error(this, QStringLiteral("Could not start the application!"));
+}
+
+void TForm1::showField(QWidget* control)
+{
+    m_pages->setCurrentWidget(control->parentWidget());
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::datesAreValid()
@@ -391,9 +418,52 @@ bool TForm1::datesAreValid()
         if (date->isValidDate())
             continue;
         // A half-typed date is neither written as some other date nor thrown away: the user finishes it.
-        m_pages->setCurrentWidget(date->parentWidget());
-        date->setFocus(Qt::OtherFocusReason);
+        showField(date);
         messages::error(this, QStringLiteral("Invalid Date!"));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::limitFieldsToColumns()
+{
+    const dbase::Table& table = m_database->browseTable();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const auto column = static_cast<std::size_t>(i + store::FirstFieldOffset);
+        if (column >= table.fieldCount())
+            break;
+        const dbase::FieldDescriptor& field = table.fieldDescriptor(column);
+        QWidget* control = m_fields[i];
+        if (auto* money = qobject_cast<TCurrencyEdit*>(control); money && field.isNumeric()) {
+            // The sign takes a place too: the largest magnitude that fits negative as well.
+            const int integerDigits = field.length - (field.decimals > 0 ? field.decimals + 1 : 0);
+            money->setLargestValue(std::pow(10.0, integerDigits - 1) - std::pow(10.0, -field.decimals));
+        } else if (field.isText() && !qobject_cast<TDateEdit*>(control)) {
+            if (editors::FieldInputGuard* guard = editors::FieldInputGuard::install(control))
+                guard->setMaxLength(field.length);
+        }
+    }
+}
+
+bool TForm1::textsFitTheirColumns()
+{
+    const dbase::Table& table = m_database->editTable();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QWidget* control = m_fields[i];
+        const auto column = static_cast<std::size_t>(i + store::FirstFieldOffset);
+        if (column >= table.fieldCount() || !IsFieldChanged(i))
+            continue;
+        const dbase::FieldDescriptor& field = table.fieldDescriptor(column);
+        if (!field.isText() && !field.isMemo())
+            continue;
+        const QString text = controlText(control);
+        QString message = messages::unstorableCharactersMessage(text);
+        if (message.isEmpty() && field.isText() && text.size() > field.length)
+            message = editors::FieldInputGuard::tooLongMessage(field.length, text.size());
+        if (message.isEmpty())
+            continue;
+        showField(control);
+        messages::error(this, message);
         return false;
     }
     return true;

@@ -188,7 +188,7 @@ bool TForm1::SaveCurrentRecord()
     bool result = true;
     if (m_session.isReadOnlyMode() || m_inUse)
         return result;
-    if (!datesAreValid()) {
+    if (!datesAreValid() || !textsFitTheirColumns()) {
         m_saved = false;
         return false;
     }

@@ -69,7 +69,7 @@ void TForm1::saveCaptionTemplate()
     const QString name =
         QInputDialog::getText(this, QStringLiteral("Save Labels As Template"),
                               QStringLiteral("Template Name:"), QLineEdit::Normal, QString(), &ok);
-    if (!ok || name.isEmpty())
+    if (!ok || name.isEmpty() || !messages::isStorableText(this, name))
         return;
     if (!m_labelTemplates->Add(name))
         messages::error(this, QStringLiteral("Duplicate name - Template Not Saved!"));

@@ -3,12 +3,12 @@
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
 #include "editors/TLookup.h"
+#include "editors/TMemoEdit.h"
 #include "editors/TMultiMediaEdit.h"
 #include "pictures/TDbMultiImgControl.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace {
@@ -106,7 +106,7 @@ void TForm3::buildRecordPages(QTabWidget* pages)
 
     PageBuilder part3(pages, QStringLiteral("Part 3"));
     auto* notes =
-        part3.field<QPlainTextEdit>(21, QStringLiteral("Notes:"), margin, 0, 0, 2 * rowHeight + fieldHeight);
+        part3.field<TMemoEdit>(21, QStringLiteral("Notes:"), margin, 0, 0, 2 * rowHeight + fieldHeight);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     part3.field<TMultiMediaEdit>(22, QStringLiteral("Attachment:"), margin, 3);
     part3.text(23, QStringLiteral("Custom 1:"), margin, 4);

@@ -3,6 +3,7 @@
 #include "controls/BusyCursor.h"
 #include "controls/HelpPages.h"
 #include "controls/MenuItems.h"
+#include "controls/MessageBoxes.h"
 #include "controls/TPercentDlg.h"
 #include "store/ContentTemplateLists.h"
 #include "store/Prompts.h"
@@ -213,7 +214,7 @@ void TFilterDlg::saveTemplate()
 {
     const QString name = QInputDialog::getText(this, QStringLiteral("Save Filter As Template"),
                                                QString::fromLatin1(controls::TemplateNamePrompt));
-    if (name.isEmpty())
+    if (name.isEmpty() || !messages::isStorableText(this, name))
         return;
     if (m_templates.IndexOfName(name) >= 0)
         m_prompts.error(QString::fromLatin1(controls::DuplicateTemplateMessage));

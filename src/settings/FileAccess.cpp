@@ -3,6 +3,7 @@
 #include "dbase/Codepage.h"
 #include "dbase/Table.h"
 
+#include <array>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,6 +41,28 @@ QString FromCp1252(QByteArrayView bytes)
     for (const char byte : bytes)
         *out++ = QChar(dbase::cp1252Character(static_cast<unsigned char>(byte)));
     return text;
+}
+
+QString CharactersOutsideCp1252(const QString& text)
+{
+    // The 256 characters of the code page, all in the Basic Multilingual Plane.
+    static const std::array<bool, 0x10000> held = [] {
+        std::array<bool, 0x10000> made{};
+        for (unsigned byte = 0; byte < 256; ++byte)
+            made[dbase::cp1252Character(static_cast<unsigned char>(byte))] = true;
+        return made;
+    }();
+    QString outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString character = pair ? text.mid(i, 2) : QString(c);
+        if (pair)
+            ++i;
+        if ((pair || !held[c.unicode()]) && !outside.contains(character))
+            outside += character;
+    }
+    return outside;
 }
 
 } // namespace settings

@@ -18,7 +18,11 @@ QString LocateFile(const QString& path);
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // Text on disk is Windows-1252; every one of its 256 byte values survives the trip through QString.
+// ToCp1252 writes "?" for a character Windows-1252 lacks: whoever takes text from the user asks first.
 QByteArray ToCp1252(const QString& text);
 QString FromCp1252(QByteArrayView bytes);
+// The characters of the text that Windows-1252 cannot hold, each once, in the order they first occur (a
+// character outside the Basic Multilingual Plane as its two halves together); empty when there are none.
+QString CharactersOutsideCp1252(const QString& text);
 
 } // namespace settings

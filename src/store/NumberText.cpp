@@ -1,6 +1,21 @@
 #include "NumberText.h"
 
+#include <QLocale>
+
 namespace store {
+
+NumberSeparators LocaleNumberSeparators()
+{
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint();
+    const QString thousands = locale.groupSeparator();
+    NumberSeparators separators;
+    if (decimal.size() == 1)
+        separators.decimal = decimal.at(0);
+    if (thousands.size() == 1)
+        separators.thousands = thousands.at(0);
+    return separators;
+}
 
 double parseLenientNumber(const QString& text, QChar decimalSeparator)
 {

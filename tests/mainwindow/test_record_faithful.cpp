@@ -2,10 +2,12 @@
 // record's values into another.
 #include "DamagedMemo.h"
 #include "editors/TCurrencyEdit.h"
+#include "editors/TLookup.h"
 #include "RecordWindowFixture.h"
 #include "TestFiles.h"
 
 #include <functional>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -37,6 +39,14 @@ QStringList storedColumn(const QString& folder, int column)
     for (table.first(); !table.eof(); table.next())
         values.append(QString::fromStdString(table.asString(static_cast<std::size_t>(column))));
     return values;
+}
+
+// Pastes the text over the whole text of a one-line field, as Ctrl+A, Ctrl+V would.
+void pasteOver(QLineEdit* edit, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace
@@ -120,4 +130,41 @@ TEST_F(RecordWindowTest, ARecordWithADamagedMemoNeverTakesThePreviousRecordsValu
     EXPECT_EQ(storedDescriptions(), QStringList({"Penny Black", "Damaged, to be repaired"}));
     EXPECT_EQ(storedColumn(session.folders.database, custom1Column).value(1).trimmed(), "its own");
     EXPECT_EQ(field<QLineEdit>(23)->text(), "from the Penny Black");
+}
+
+TEST_F(RecordWindowTest, TextTheTableCannotHoldNeverReachesTheTableOrAList)
+{
+    seed({"Penny Black"});
+    TForm1& window = open();
+    pasteOver(field<QLineEdit>(3), QString(304, QLatin1Char('n')));
+    EXPECT_TRUE(field<QLineEdit>(3)->text().isEmpty()) << "the Short Note column holds 80 characters";
+    auto* country = field<TLookup>(2);
+    pasteOver(country->lineEdit(), "Ελλάδα");
+    EXPECT_TRUE(country->currentText().isEmpty());
+    pasteOver(field<QLineEdit>(8), "twelve 12,50 €");
+    EXPECT_EQ(field<TCurrencyEdit>(8)->value(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return boxes.texts().size() == 3; }, 2000))
+        << boxes.texts().join("|").toStdString();
+    EXPECT_TRUE(
+        boxes.texts()[0].startsWith("This field holds at most 80 characters; the text would have 304."));
+    EXPECT_TRUE(boxes.texts()[1].startsWith("These characters cannot be stored: Ε λ ά δ α"));
+    EXPECT_TRUE(boxes.texts()[2].startsWith("\"twelve 12,50 €\" is not a number"));
+
+    // Text that came in some other way stops the save, named, and nothing is written.
+    field<QLineEdit>(1)->setText("Penny Black Ωmega");
+    window.NextRecord();
+    ASSERT_EQ(boxes.texts().size(), 4);
+    EXPECT_TRUE(boxes.texts()[3].startsWith("These characters cannot be stored: Ω"));
+    EXPECT_EQ(window.position(), 1);
+    field<QLineEdit>(1)->setText(QString(101, QLatin1Char('d')));
+    window.NextRecord();
+    ASSERT_EQ(boxes.texts().size(), 5);
+    EXPECT_TRUE(boxes.texts()[4].startsWith("This field holds at most 100 characters"));
+    field<QLineEdit>(1)->setText("Penny Black");
+    closeWindow();
+    EXPECT_EQ(storedDescriptions(), QStringList({"Penny Black"}));
+    dbase::Table list;
+    list.open(session.folders.database.toStdString(), "list1.dbf");
+    for (list.first(); !list.eof(); list.next())
+        EXPECT_FALSE(store::columnText(list, 0).contains(QLatin1Char('?')));
 }

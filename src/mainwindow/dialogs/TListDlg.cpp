@@ -2,6 +2,7 @@
 
 #include "controls/BusyCursor.h"
 #include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "RecordTableModel.h"
@@ -203,7 +204,7 @@ void TListDlg::NewItem()
     const QString value =
         QInputDialog::getText(this, QStringLiteral("Add New Item"), QStringLiteral("New List Item:"),
                               QLineEdit::Normal, QString(), &ok);
-    if (ok) {
+    if (ok && messages::isStorableText(this, value)) {
         changeList(QStringLiteral("Could not Add the Item!"), [&](dbase::Table& list) {
             list.append();
             store::setColumnText(list, valueColumn, value);
@@ -226,7 +227,7 @@ void TListDlg::EditItem()
     const QString value =
         QInputDialog::getText(this, QStringLiteral("Edit Item"), QStringLiteral("Modify List Item:"),
                               QLineEdit::Normal, current, &ok);
-    if (ok) {
+    if (ok && messages::isStorableText(this, value)) {
         changeList(QStringLiteral("Could not Modify the Item!"), [&](dbase::Table& list) {
             if (!positionOnRow(row))
                 throw dbase::DatabaseError("there is no current item");
