@@ -317,6 +317,7 @@ void TDateEdit::focusOutEvent(QFocusEvent* event)
     const bool valid = isValidDate();
     noteChange();
     if (!valid) {
+        m_reportedText = m_mask.text();
         messages::error(this, QStringLiteral("Invalid Date!"));
         setFocus();
     }

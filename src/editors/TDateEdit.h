@@ -45,6 +45,8 @@ public:
     bool isBlank() const { return m_mask.isBlank(); }
     // Zero-fills the text and tells whether it is blank or a date.
     bool isValidDate();
+    // Leaving the field has shown "Invalid Date!" for the text it holds now.
+    bool invalidDateReported() const { return !isBlank() && m_reportedText == m_mask.text(); }
     void clearDate();
 
     // The characters shown. A text of the mask's layout that is a date is taken; any other text
@@ -94,4 +96,5 @@ private:
     QAction* m_fontItem = nullptr;
     QAction* m_colorItem = nullptr;
     std::array<QAction*, formatCount> m_formatItems{};
+    QString m_reportedText; // the text "Invalid Date!" was last shown for
 };

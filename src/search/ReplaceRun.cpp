@@ -1,7 +1,9 @@
 #include "ReplaceRun.h"
 
+#include "dbase/Errors.h"
 #include "FieldClass.h"
 #include "PausedHook.h"
+#include "settings/FileAccess.h"
 #include "store/ColumnValues.h"
 #include "TFilterList.h"
 
@@ -32,6 +34,18 @@ int digitCount(std::int64_t value)
     return static_cast<int>(QString::number(value).size());
 }
 
+// A text the column cannot hold as it is (too long, or with characters outside the code page) fails the
+// record instead of being cut or turned into question marks.
+void setStorableText(dbase::Table& target, int column, const QString& text)
+{
+    const dbase::FieldDescriptor& field = target.fieldDescriptor(static_cast<std::size_t>(column));
+    if (!settings::CharactersOutsideCp1252(text).isEmpty())
+        throw dbase::DatabaseError("the text holds characters the table cannot store");
+    if (field.isText() && text.size() > field.length)
+        throw dbase::DatabaseError("the text is longer than column " + field.name + " holds");
+    store::setColumnText(target, column, text);
+}
+
 } // namespace
 
 ReplaceRun::ReplaceRun(dbase::Table& browse, TFilterList* filters) : m_browse(browse), m_filters(filters) {}
@@ -53,12 +67,14 @@ bool ReplaceRun::ChangeRecord(dbase::Table& target, const ReplaceRequest& reques
     const int mode = request.mode;
     if (mode == ReplaceRequest::EntireField ||
         (mode == ReplaceRequest::Substring && request.substring.isEmpty())) {
-        if (kind == FieldClass::Memo)
+        if (kind == FieldClass::Memo) {
+            if (!settings::CharactersOutsideCp1252(request.lines.join(QLatin1Char('\n'))).isEmpty())
+                throw dbase::DatabaseError("the text holds characters the table cannot store");
             store::setColumnMemoLines(target, request.column, request.lines);
-        else if (kind == FieldClass::Date)
+        } else if (kind == FieldClass::Date)
             store::setColumnDate(target, request.column, request.date);
         else
-            store::setColumnText(target, request.column, request.text);
+            setStorableText(target, request.column, request.text);
         return true;
     }
     if (mode == ReplaceRequest::Substring) {
@@ -67,13 +83,13 @@ bool ReplaceRun::ChangeRecord(dbase::Table& target, const ReplaceRequest& reques
         if (at < 0)
             return false;
         value.replace(at, request.substring.size(), request.text);
-        store::setColumnText(target, request.column, value);
+        setStorableText(target, request.column, value);
         return true;
     }
     if (kind == FieldClass::Number)
         target.setNumber(static_cast<std::size_t>(request.column), counter);
     else
-        store::setColumnText(target, request.column, counterText(counter, width));
+        setStorableText(target, request.column, counterText(counter, width));
     counter += mode == ReplaceRequest::AutoIncrement ? 1 : -1;
     return true;
 }

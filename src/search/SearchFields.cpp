@@ -14,9 +14,10 @@ QList<SearchField> searchableFields(const QStringList& captions, const dbase::Ta
         const int column = i + store::FirstFieldOffset;
         if (column >= static_cast<int>(table.fieldCount()))
             break;
-        const FieldClass kind = classOf(table.fieldDescriptor(static_cast<std::size_t>(column)));
+        const dbase::FieldDescriptor& field = table.fieldDescriptor(static_cast<std::size_t>(column));
+        const FieldClass kind = classOf(field);
         if (kind != FieldClass::Other)
-            fields.append({captions.at(i), column, kind});
+            fields.append({captions.at(i), column, kind, field.isText() ? field.length : 0});
     }
     return fields;
 }

@@ -18,6 +18,7 @@ struct SearchField
     QString caption;
     int column = 0; // the table column
     FieldClass kind = FieldClass::Text;
+    int width = 0; // the characters a text column holds
 };
 
 // Every field but the pictures, in field order, by the user's captions (field n has caption n - 1 and

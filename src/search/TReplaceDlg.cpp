@@ -1,7 +1,10 @@
 #include "TReplaceDlg.h"
 
 #include "controls/HelpPages.h"
+#include "controls/MessageBoxes.h"
+#include "editors/FieldInputGuard.h"
 #include "editors/TDateEdit.h"
+#include "editors/TMemoEdit.h"
 #include "EventPump.h"
 #include "FindHooks.h"
 #include "ReplaceRun.h"
@@ -30,7 +33,7 @@ TReplaceDlg::TReplaceDlg(dbase::Table& browse, const QList<search::SearchField>&
     : ToolWindow(recordWindow, helpContext), FieldList(new QComboBox),
       ModeGroup(new QGroupBox(QStringLiteral("Replace Mode"))), SecondLabel(new QLabel),
       SecondEdit(new QLineEdit), ValueLabel(new QLabel(QStringLiteral("Replace With:"))),
-      OneLineEdit(new QLineEdit), MemoEdit(new QPlainTextEdit), DateEdit(new TDateEdit),
+      OneLineEdit(new QLineEdit), MemoEdit(new TMemoEdit), DateEdit(new TDateEdit),
       StartGroup(new QGroupBox(QStringLiteral("Start Replacing From"))),
       FromCurrent(new QRadioButton(QStringLiteral("Current Record"))),
       FromFirst(new QRadioButton(QStringLiteral("First Record"))), CounterLabel(new QLabel),
@@ -74,6 +77,7 @@ void TReplaceDlg::buildWindow()
     Modes.first()->setChecked(true);
     DateEdit->setLockWhenDisabled(false);
     DateEdit->hideFontColorItems();
+    editors::FieldInputGuard::install(OneLineEdit);
     auto* start = new QVBoxLayout(StartGroup);
     start->addWidget(FromCurrent);
     start->addWidget(FromFirst);
@@ -158,6 +162,11 @@ void TReplaceDlg::updateChoices()
     MemoEdit->setVisible(needsValue && kind == FieldClass::Memo);
     DateEdit->setVisible(needsValue && kind == FieldClass::Date);
     OneLineEdit->setVisible(needsValue && kind != FieldClass::Memo && kind != FieldClass::Date);
+    // The whole field's text is typed here; a substring's replacement may make it longer, which fails the
+    // record instead.
+    editors::FieldInputGuard::of(OneLineEdit)
+        ->setMaxLength(
+            field && kind == FieldClass::Text && chosen == ReplaceRequest::EntireField ? field->width : 0);
     const bool counting = chosen >= ReplaceRequest::AutoIncrement;
     SecondLabel->setVisible(chosen != ReplaceRequest::EntireField);
     SecondEdit->setVisible(chosen != ReplaceRequest::EntireField);
@@ -201,9 +210,38 @@ ReplaceRequest TReplaceDlg::request() const
     return request;
 }
 
+bool TReplaceDlg::valueCanBeStored()
+{
+    const search::SearchField& field = *chosenField();
+    const int chosen = mode();
+    if (chosen > ReplaceRequest::Substring)
+        return true;
+    if (field.kind == FieldClass::Date) {
+        if (DateEdit->isValidDate())
+            return true;
+        // Leaving the date box may have said so already.
+        if (!DateEdit->invalidDateReported())
+            m_prompts.error(QStringLiteral("Invalid Date!"));
+        DateEdit->setFocus();
+        return false;
+    }
+    QWidget* box = field.kind == FieldClass::Memo ? static_cast<QWidget*>(MemoEdit) : OneLineEdit;
+    const QString text = field.kind == FieldClass::Memo ? MemoEdit->toPlainText() : OneLineEdit->text();
+    QString message = messages::unstorableCharactersMessage(text);
+    if (message.isEmpty() && field.kind == FieldClass::Text && chosen == ReplaceRequest::EntireField &&
+        text.size() > field.width)
+        message = editors::FieldInputGuard::tooLongMessage(field.width, text.size());
+    if (message.isEmpty())
+        return true;
+    m_prompts.error(message);
+    box->setFocus();
+    return false;
+}
+
 void TReplaceDlg::Replace()
 {
-    if (!chosenField() || !m_prompts.askYesNo(QString::fromLatin1(ConfirmQuestion), helpContext))
+    if (!chosenField() || !valueCanBeStored() ||
+        !m_prompts.askYesNo(QString::fromLatin1(ConfirmQuestion), helpContext))
         return;
     if (closeSearchWindow)
         closeSearchWindow();

@@ -87,6 +87,9 @@ private:
     // After every change of field, mode or value.
     void updateChoices();
     search::ReplaceRequest request() const;
+    // False, with the user told and the value box in focus, when the value is no date or a text the field
+    // cannot hold: then the run does not start and no record changes.
+    bool valueCanBeStored();
     void report(int outcome);
 
     std::unique_ptr<search::ReplaceRun> m_run;

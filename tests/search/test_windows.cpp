@@ -216,6 +216,68 @@ TEST(ReplaceWindow, ChoicesFollowTheFieldAndARunIsLogged)
     EXPECT_FALSE(window.isVisible()) << "closing only hides";
 }
 
+TEST(ReplaceWindow, AValueTheFieldCannotHoldStopsTheRunBeforeAnyRecordChanges)
+{
+    WindowCatalog catalog;
+    for (int year : {1990, 1991})
+        catalog.add({.description = "Stamp", .issued = QDate(year, 5, 6)});
+    ScriptedPrompts prompts;
+    prompts.answerYes = true;
+    TReplaceDlg window(catalog.browse(), catalog.fields, &catalog.filters, nullptr, {}, prompts);
+    int runs = 0;
+    window.setHooks({[&](int& scope) {
+                         ++runs;
+                         scope = 0;
+                         catalog.browse().first();
+                         return true;
+                     },
+                     [] {}});
+    window.show();
+    window.FromFirst->setChecked(true);
+    const QStringList before = catalog.marksOf(column::issued);
+
+    window.FieldList->setCurrentIndex(catalog.entryOf(column::issued));
+    QTest::keyClicks(window.DateEdit, "13452000");
+    ASSERT_EQ(window.DateEdit->dateText(), "13/45/2000");
+    ASSERT_TRUE(window.ReplaceBtn->isEnabled());
+    window.ReplaceBtn->click();
+    EXPECT_EQ(prompts.messages, QStringList({"error: Invalid Date!"})) << "not even asked";
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(catalog.marksOf(column::issued), before) << "no record took today's date";
+
+    window.FieldList->setCurrentIndex(catalog.entryOf(column::description));
+    prompts.messages.clear();
+    for (const QString& text : {QString(101, QLatin1Char('x')), QStringLiteral("Ωmega")}) {
+        window.OneLineEdit->setText(text);
+        window.ReplaceBtn->click();
+    }
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(prompts.messages[0].startsWith("error: This field holds at most 100 characters"));
+    EXPECT_TRUE(prompts.messages[1].contains("Ω")) << prompts.messages[1].toStdString();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(catalog.marksOf(column::description), QStringList({"Stamp=2", "Stamp=2"}));
+}
+
+TEST(ReplaceWindow, ARecordWhoseNewTextWouldNotFitFailsAndKeepsItsText)
+{
+    WindowCatalog catalog;
+    catalog.add({.description = "Stamp"});
+    catalog.add({.description = "Stamp" + QString(20, QLatin1Char('y'))});
+    const search::ReplaceRequest request{.column = column::description,
+                                         .mode = search::ReplaceRequest::Substring,
+                                         .substring = "stamp",
+                                         .text = QString(90, QLatin1Char('x')),
+                                         .fromFirstRecord = true};
+    search::ReplaceRun run(catalog.browse(), &catalog.filters);
+    catalog.browse().first();
+    EXPECT_EQ(run.Run(request), search::ReplaceRun::Outcome::Completed);
+    EXPECT_EQ(run.ReplacedCount, 1);
+    EXPECT_EQ(run.FailedCount, 1);
+    EXPECT_EQ(
+        catalog.marksOf(column::description),
+        QStringList({QString(90, QLatin1Char('x')) + "=2", "Stamp" + QString(20, QLatin1Char('y')) + "=2"}));
+}
+
 struct FilterDialogs : testing::Test
 {
     WindowCatalog catalog;
