@@ -116,6 +116,9 @@ void TForm1::runFilterDialog()
     const int current = m_sortBar->FilterState();
     TFilterDlg dialog(*m_filters, *m_filterTemplates, current, context, *m_prompts, this);
     const int result = dialog.exec();
+    // Cancel left the filter as it was: nothing to mark, nothing to write.
+    if (result == QDialog::Rejected)
+        return;
     if (result == TFilterDlg::Apply)
         ApplyFilterWithProgress(*m_filters, this);
     saveFilterDefinitions();

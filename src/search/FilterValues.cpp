@@ -1,5 +1,7 @@
 #include "FilterValues.h"
 
+#include "store/NumberText.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -30,10 +32,21 @@ double dayCount(const QDate& date)
 
 double readFilterNumber(const QString& text, bool* ok)
 {
+    const store::NumberSeparators separators = store::LocaleNumberSeparators();
     QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
+    // Where one character is both, only the rightmost one is the decimal point.
+    const qsizetype point = separators.thousands == separators.decimal ? plain.lastIndexOf(separators.decimal)
+                                                                       : plain.indexOf(separators.decimal);
+    QString whole = point < 0 ? plain : plain.left(point);
+    QString fraction = point < 0 ? QString() : plain.mid(point + 1);
+    whole.remove(separators.thousands);
+    // In a locale with another decimal separator a point belongs to no number.
+    const bool foreignPoint = separators.decimal != QLatin1Char('.') &&
+                              (whole.contains(QLatin1Char('.')) || fraction.contains(QLatin1Char('.')));
+    if (point >= 0)
+        whole += QLatin1Char('.') + fraction;
     bool read = false;
-    const double value = plain.isEmpty() ? 0.0 : plain.toDouble(&read);
+    const double value = whole.isEmpty() || foreignPoint ? 0.0 : whole.toDouble(&read);
     if (ok)
         *ok = read;
     return read ? value : 0.0;
@@ -43,9 +56,14 @@ double readFilterDate(const QString& text, int dateFormat, bool* ok)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})\\s*$"));
+    static const QRegularExpression yearOnly(QStringLiteral("^\\s*(\\d{4})\\s*$"));
+    constexpr int yearOnlyFormat = 3;
     const QRegularExpressionMatch match = pattern.match(text);
     QDate date;
-    if (match.hasMatch()) {
+    if (const QRegularExpressionMatch year = yearOnly.match(text);
+        dateFormat == yearOnlyFormat && year.hasMatch()) {
+        date = QDate(year.captured(1).toInt(), 1, 1);
+    } else if (match.hasMatch()) {
         const QStringList parts{match.captured(1), match.captured(2), match.captured(3)};
         int day = 0, month = 0, yearPart = 0;
         switch (dateFormat) {

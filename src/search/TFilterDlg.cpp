@@ -56,7 +56,8 @@ TFilterDlg::TFilterDlg(search::TFilterList& filters, store::TFilterTemplateList&
       ApplyBtn(new QPushButton(QStringLiteral("A&pply"))), OkBtn(new QPushButton(QStringLiteral("&OK"))),
       CancelBtn(new QPushButton(QStringLiteral("&Cancel"))),
       HelpBtn(new QPushButton(QStringLiteral("&Help"))), m_filters(filters), m_templates(templates),
-      m_context(context), m_prompts(prompts), m_filterable(search::filterableFields(context.fields))
+      m_context(context), m_prompts(prompts), m_filterable(search::filterableFields(context.fields)),
+      m_original(filters.Snapshot())
 {
     setObjectName(QStringLiteral("FilterDlg"));
     setWindowTitle(QStringLiteral("Set Filter"));
@@ -123,6 +124,12 @@ void TFilterDlg::buildWindow()
     connect(OkBtn, &QPushButton::clicked, this, [this] { done(ScopeOnly); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [] { help::showContext(helpContext); });
+}
+
+void TFilterDlg::reject()
+{
+    m_filters.Restore(m_original);
+    QDialog::reject();
 }
 
 int TFilterDlg::chosenScope() const

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FilterDialogContext.h"
+#include "TFilter.h"
 
 #include <optional>
 #include <QDialog>
+#include <vector>
 
 class QButtonGroup;
 class QGroupBox;
@@ -55,6 +57,9 @@ public:
     QPushButton* CancelBtn;
     QPushButton* HelpBtn;
 
+    // Cancel, Escape and the close box leave the filter as it was when the dialog opened.
+    void reject() override;
+
 private:
     void buildWindow();
     void fillUsedList(int selected);
@@ -72,6 +77,7 @@ private:
     FilterDialogContext m_context;
     store::Prompts& m_prompts;
     QList<search::SearchField> m_filterable;
+    std::vector<search::TFilter> m_original;
 };
 
 // Marks every record anew with the filter, under the hourglass and a progress window.

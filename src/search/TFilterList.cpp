@@ -150,6 +150,22 @@ const TFilter* TFilterList::Condition(int index) const
     return index >= 0 && index < Count() ? m_conditions[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+std::vector<TFilter> TFilterList::Snapshot() const
+{
+    std::vector<TFilter> conditions;
+    conditions.reserve(m_conditions.size());
+    for (const std::unique_ptr<TFilter>& condition : m_conditions)
+        conditions.push_back(*condition);
+    return conditions;
+}
+
+void TFilterList::Restore(const std::vector<TFilter>& conditions)
+{
+    m_conditions.clear();
+    for (const TFilter& condition : conditions)
+        m_conditions.push_back(std::make_unique<TFilter>(condition));
+}
+
 bool TFilterList::HasDefinedCondition() const
 {
     for (const auto& condition : m_conditions)

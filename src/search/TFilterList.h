@@ -47,6 +47,10 @@ public:
     const TFilter* Condition(int index) const;
     int Count() const { return static_cast<int>(m_conditions.size()); }
     bool HasDefinedCondition() const;
+    // The conditions as they stand, and putting such a copy back: Cancel in a dialog that edits the filter
+    // leaves it as it was.
+    std::vector<TFilter> Snapshot() const;
+    void Restore(const std::vector<TFilter>& conditions);
     void SetCondition(TFilter& condition, const QString& value1, const QString& value2, int kind, int op);
 
     // Remembers the browse table and installs MarkBeforePost as its before-post hook.

@@ -1,14 +1,18 @@
 #include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/TSortButton.h"
+#include "NextModal.h"
 #include "RecordWindowFixture.h"
+#include "search/TFilterDlg.h"
 #include "search/TFilterList.h"
 #include "search/TFindDlg.h"
 #include "settings/SortSettings.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -142,4 +146,39 @@ TEST_F(RecordWindowTest, TheSearchWindowIsUsableAfterEveryRunAndLeavesTheFoundFi
     const QRect form(window.rightPane()->mapToGlobal(QPoint(0, 0)), window.rightPane()->size());
     EXPECT_FALSE(find->frameGeometry().intersects(form));
     find->close();
+}
+
+TEST_F(RecordWindowTest, CancelInSetFilterLeavesTheFilterAndItsFileAsTheyWere)
+{
+    seed({"Penny Black", "Basel Dove"});
+    const QString filterFile = session.folders.settings + "/" + search::TFilterList::FileName;
+    search::TFilterList stored;
+    stored.SetCondition(*stored.Condition(stored.AddCondition(descriptionColumn)), "Penny", {},
+                        search::TFilter::TextKind, search::TFilter::GreaterOrEqual);
+    ASSERT_TRUE(stored.SaveToFile(filterFile));
+    const QByteArray before = readFile(filterFile);
+    TForm1& window = open();
+
+    // Every change the dialog offers, then Cancel.
+    onNextModal<TFilterDlg>([](TFilterDlg* dialog) {
+        dialog->RemoveAllBtn->click();
+        dialog->AllFields->setCurrentRow(1);
+        dialog->AddBtn->click();
+        dialog->Scopes[2]->setChecked(true);
+        dialog->CancelBtn->click();
+    });
+    emit window.sortBar()->filterClicked();
+    EXPECT_EQ(window.sortBar()->FilterState(), TSortButton::AllRecords);
+    EXPECT_EQ(readFile(filterFile), before) << "Cancel wrote nothing";
+
+    // The dialog opened again shows the stored condition, and OK writes it back unchanged.
+    QStringList shown;
+    onNextModal<TFilterDlg>([&shown](TFilterDlg* dialog) {
+        for (int i = 0; i < dialog->UsedFields->count(); ++i)
+            shown.append(dialog->UsedFields->item(i)->text());
+        dialog->OkBtn->click();
+    });
+    emit window.sortBar()->filterClicked();
+    EXPECT_EQ(shown, QStringList({session.captions.value(0, "Stamp Description:")}));
+    EXPECT_EQ(readFile(filterFile), before);
 }

@@ -4,6 +4,7 @@
 #include "store/ContentTemplateLists.h"
 
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 
@@ -260,6 +261,34 @@ TEST(FilterValues, NumbersAndDatesAreReadOrRefused)
     EXPECT_FALSE(ok);
     EXPECT_EQ(fallback, search::dayCount(QDate(2001, 1, 1)));
     EXPECT_FALSE((search::readFilterDate("13/13/2000", 0, &ok), ok));
+    EXPECT_EQ(search::readFilterDate("1990", 3, &ok), search::dayCount(QDate(1990, 1, 1)));
+    EXPECT_TRUE(ok) << "a year alone under the year-only setting";
+    EXPECT_FALSE((search::readFilterDate("1990", 0, &ok), ok)) << "and only there";
+    EXPECT_EQ(search::readFilterDate("12/31/1990", 3, &ok), search::dayCount(QDate(1990, 12, 31)));
+}
+
+TEST(FilterValues, NumbersAreReadWithTheLocaleSeparators)
+{
+    const QLocale before;
+    struct Case
+    {
+        QLocale::Language language;
+        QString text;
+        bool number;
+        double value;
+    } cases[] = {{QLocale::German, "10,00", true, 10},   {QLocale::German, "1.234,50", true, 1234.5},
+                 {QLocale::German, "-3,5", true, -3.5},  {QLocale::German, "12.5", true, 125},
+                 {QLocale::German, "1,2,3", false, 0},   {QLocale::French, "12.5", false, 0},
+                 {QLocale::French, "12,5", true, 12.5},  {QLocale::English, "1,234.5", true, 1234.5},
+                 {QLocale::English, "10,00", true, 1000}};
+    for (const Case& test : cases) {
+        QLocale::setDefault(QLocale(test.language));
+        bool ok = !test.number;
+        EXPECT_EQ(search::readFilterNumber(test.text, &ok), test.value)
+            << QLocale::languageToString(test.language).toStdString() << " " << test.text.toStdString();
+        EXPECT_EQ(ok, test.number) << test.text.toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(FilterComparisons, PrepareUpperCasesAndReadsAheadByOperator)

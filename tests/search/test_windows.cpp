@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -381,6 +382,73 @@ TEST_F(FilterDialogs, OneOfListsAndTheScopeAfterClosing)
                  {QDialog::Rejected, 0, 2, {}}};
     for (const Case& test : cases)
         EXPECT_EQ(TFilterDlg::scopeAfter(test.result, test.current, test.chosen), test.scope);
+}
+
+// Sets the program's locale for as long as it lives.
+class LocaleInForce
+{
+public:
+    explicit LocaleInForce(QLocale::Language language, QLocale::Territory territory)
+    {
+        QLocale::setDefault(QLocale(language, territory));
+    }
+    ~LocaleInForce() { QLocale::setDefault(m_before); }
+    LocaleInForce(const LocaleInForce&) = delete;
+    LocaleInForce& operator=(const LocaleInForce&) = delete;
+
+private:
+    QLocale m_before;
+};
+
+// Defines the only condition of the filter through the conditions dialog, typing value into its first box,
+// and marks every record.
+void defineAndApply(FilterDialogs& test, int column, int op, const QString& value)
+{
+    test.catalog.filters.Clear();
+    search::TFilter& condition = *test.catalog.filters.Condition(test.catalog.filters.AddCondition(column));
+    const search::SearchField& field = test.catalog.fields.at(test.catalog.entryOf(column));
+    onNextModal<TFieldFilterDlg>([op, value](TFieldFilterDlg* conditions) {
+        conditions->Operators.at(op)->setChecked(true);
+        if (auto* date = qobject_cast<TDateEdit*>(conditions->Value1))
+            date->setDateText(value);
+        else
+            conditions->Value1->setText(value);
+        conditions->OkBtn->click();
+    });
+    TFieldFilterDlg(condition, test.catalog.filters, field, test.context, test.prompts).exec();
+    test.catalog.filters.AttachTable(test.catalog.browse());
+    test.catalog.filters.ApplyFilter();
+}
+
+TEST_F(FilterDialogs, ConditionsReadTheirValuesTheWayTheBoxesWriteThem)
+{
+    for (double cost : {5.0, 10.0, 1000.0})
+        catalog.add({.description = QString::number(cost), .cost = cost});
+    {
+        // A German money box writes "10,00"; the condition means ten, not a thousand.
+        const LocaleInForce german(QLocale::German, QLocale::Germany);
+        defineAndApply(*this, column::cost, search::TFilter::GreaterOrEqual, "10,00");
+        EXPECT_EQ(catalog.filters.Condition(0)->Value1, "10,00");
+        EXPECT_EQ(catalog.marksOf(column::description), QStringList({"5=0", "10=2", "1000=2"}));
+        defineAndApply(*this, column::cost, search::TFilter::Less, "1.000,00");
+        EXPECT_EQ(catalog.marksOf(column::description), QStringList({"5=2", "10=2", "1000=0"}));
+    }
+    const LocaleInForce american(QLocale::English, QLocale::UnitedStates);
+    defineAndApply(*this, column::cost, search::TFilter::Less, "1,000.00");
+    EXPECT_EQ(catalog.marksOf(column::description), QStringList({"5=2", "10=2", "1000=0"}));
+}
+
+TEST_F(FilterDialogs, AYearOnlyDateConditionMeansThatYear)
+{
+    for (int year : {1985, 1990, 1995})
+        catalog.add({.description = QString::number(year), .issued = QDate(year, 6, 1)});
+    catalog.dateFormat = 3;
+    context.dateFormat = [] { return 3; };
+    defineAndApply(*this, column::issued, search::TFilter::Less, "1991");
+    EXPECT_EQ(catalog.filters.Condition(0)->Value1, "1991");
+    EXPECT_EQ(catalog.marksOf(column::description), QStringList({"1985=2", "1990=2", "1995=0"}));
+    defineAndApply(*this, column::issued, search::TFilter::Greater, "1990");
+    EXPECT_EQ(catalog.marksOf(column::description), QStringList({"1985=0", "1990=2", "1995=2"}));
 }
 
 } // namespace
