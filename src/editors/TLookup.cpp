@@ -251,8 +251,10 @@ void TLookup::focusInEvent(QFocusEvent* event)
 void TLookup::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    // The drop-down and a window switch take the focus for a while; the field is not left.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    // The drop-down and a window switch take the focus for a while; the field is not left. The drop-down
+    // made on its first opening takes the focus once more, for another reason, while it shows.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason ||
+        view()->isVisible())
         return;
     QTimer::singleShot(0, this, &QComboBox::hidePopup);
     addValueWhenMissing();

@@ -7,11 +7,13 @@
 #include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/controls/TSortButton.h"
 #include "mainwindow/dialogs/HeaderTemplateContent.h"
+#include "pictures/TDbMultiImgControl.h"
 #include "search/TFilterList.h"
 #include "search/TFindDlg.h"
 #include "search/TReplaceDlg.h"
 #include "security/ActivityLog.h"
 #include "settings/PageOrder.h"
+#include "settings/PictureStretch.h"
 #include "settings/StreamError.h"
 #include "settings/WindowPlacement.h"
 #include "store/ContentTemplateLists.h"
@@ -49,6 +51,7 @@ TForm1::TForm1(store::Session& session, RecordPagesBuilder buildPages, QWidget* 
     buildWindow(buildPages);
     // 4. The fields of the record.
     DiscoverFields();
+    restorePictureStretch();
     collectPageItems();
     // 5. Help contexts.
     setProperty("helpContext", windowHelpContext);
@@ -171,6 +174,7 @@ void TForm1::saveSettingsFiles()
     m_session.database.lastDatabaseFolder = m_session.folders.database;
     settings::SaveDatabaseSettings(m_session.database, m_session.folders.settings);
     savePageOrder();
+    savePictureStretch();
 }
 
 QStringList TForm1::pageCaptions() const
@@ -199,6 +203,27 @@ void TForm1::restorePageOrder()
     for (int target = 0; target < newOrder.size(); ++target)
         bar->moveTab(m_pages->indexOf(pages[newOrder[target]]), target);
     m_pages->setCurrentIndex(0);
+}
+
+void TForm1::restorePictureStretch()
+{
+    const QMap<int, bool> stretch = settings::LoadPictureStretch(m_session.folders.settings);
+    for (QWidget* control : m_fields) {
+        auto* picture = qobject_cast<TDbMultiImgControl*>(control);
+        const int field = control->property("tag").toInt();
+        if (picture && stretch.contains(field))
+            picture->setAutoStretch(stretch.value(field));
+    }
+}
+
+void TForm1::savePictureStretch()
+{
+    QMap<int, bool> stretch;
+    for (const QWidget* control : m_fields) {
+        if (const auto* picture = qobject_cast<const TDbMultiImgControl*>(control))
+            stretch.insert(control->property("tag").toInt(), picture->isAutoStretch());
+    }
+    settings::SavePictureStretch(m_session.folders.settings, stretch);
 }
 
 void TForm1::showEvent(QShowEvent* event)

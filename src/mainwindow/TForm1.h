@@ -410,6 +410,9 @@ private:
     QStringList pageCaptions() const;
     void savePageOrder();
     void restorePageOrder();
+    // Auto Stretch of each picture field, kept across runs.
+    void restorePictureStretch();
+    void savePictureStretch();
 
     store::Session& m_session;
     std::unique_ptr<store::Prompts> m_prompts;

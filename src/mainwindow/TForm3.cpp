@@ -87,10 +87,11 @@ void TForm3::buildRecordPages(QTabWidget* pages)
     part1.text(7, QStringLiteral("Face Value:"), margin, 4, halfWidth);
     part1.field<TCurrencyEdit>(8, QStringLiteral("Cost:"), margin, 5, halfWidth);
     part1.field<TCurrencyEdit>(9, QStringLiteral("Market Value:"), margin, 6, halfWidth);
-    part1
-        .field<TDbMultiImgControl>(10, QStringLiteral("Small Picture:"), rightColumn, 4, halfWidth,
-                                   2 * rowHeight + fieldHeight)
-        ->setSpeedBarVisible(false);
+    auto* smallPicture = part1.field<TDbMultiImgControl>(10, QStringLiteral("Small Picture:"), rightColumn, 4,
+                                                         halfWidth, 2 * rowHeight + fieldHeight);
+    smallPicture->setSpeedBarVisible(false);
+    // A stamp scanned at any size shows whole in the small box until the collector asks otherwise.
+    smallPicture->setAutoStretch(true);
 
     PageBuilder part2(pages, QStringLiteral("Part 2"));
     part2.text(11, QStringLiteral("Paper Color:"), margin, 0, halfWidth);

@@ -1,5 +1,6 @@
 #include "settings/FieldTexts.h"
 #include "settings/PageOrder.h"
+#include "settings/PictureStretch.h"
 #include "settings/ShutdownMarker.h"
 #include "settings/TextFile.h"
 #include "SettingsFolder.h"
@@ -96,6 +97,22 @@ TEST_F(TextFilesTest, DateFormatLinesThatAreNoFormatReadAsTheFirstFormat)
 TEST_F(TextFilesTest, MissingDateFormatsFileGivesAnEmptyList)
 {
     EXPECT_TRUE(settings::LoadDateFormats(folder()).isEmpty());
+}
+
+TEST_F(TextFilesTest, PictureStretchRoundTripsByFieldNumber)
+{
+    const QMap<int, bool> stretch{{10, true}, {28, false}};
+    ASSERT_TRUE(settings::SavePictureStretch(folder(), stretch));
+    EXPECT_EQ(bytesOf("stretch.dat"), QByteArray("10=1\r\n28=0\r\n"));
+    EXPECT_EQ(settings::LoadPictureStretch(folder()), stretch);
+    EXPECT_TRUE(settings::LoadPictureStretch(pathOf("gone")).isEmpty());
+    EXPECT_FALSE(settings::SavePictureStretch(pathOf("gone"), stretch));
+}
+
+TEST_F(TextFilesTest, PictureStretchLinesThatAreNoSettingAreSkipped)
+{
+    writeBytes("stretch.dat", "10=1\nx=1\n28=2\n0=1\n12\n 28 = 0 \n");
+    EXPECT_EQ(settings::LoadPictureStretch(folder()), (QMap<int, bool>{{10, true}, {28, false}}));
 }
 
 TEST(TabOrderFileName, ReplacesEverythingAfterTheFirstDot)
