@@ -1,10 +1,12 @@
 #include "TFieldFilterDlg.h"
 
 #include "controls/HelpPages.h"
+#include "editors/FieldInputGuard.h"
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
 #include "editors/TFilterEdit.h"
 #include "editors/TfrmCalPop.h"
+#include "editors/TMemoEdit.h"
 #include "FilterValues.h"
 #include "store/Prompts.h"
 #include "TFilterList.h"
@@ -34,7 +36,10 @@ QLineEdit* valueBox(FieldClass kind, int dateFormat)
         box->hideFontColorItems();
         return box;
     }
-    return new TFilterEdit;
+    // Conditions are kept in Windows-1252 files: a character they cannot hold is refused as it is typed.
+    auto* box = new TFilterEdit;
+    editors::FieldInputGuard::install(box);
+    return box;
 }
 
 int kindOf(FieldClass kind)
@@ -50,8 +55,8 @@ TFieldFilterDlg::TFieldFilterDlg(TFilter& condition, search::TFilterList& filter
                                  const search::SearchField& field, const FilterDialogContext& context,
                                  store::Prompts& prompts, QWidget* parent)
     : QDialog(parent), Value1(valueBox(field.kind, context.dateFormat())),
-      Value2(valueBox(field.kind, context.dateFormat())), WordLabel(new QLabel),
-      ValueList(new QPlainTextEdit), RemoveBtn(new QPushButton(QStringLiteral("&Remove"))),
+      Value2(valueBox(field.kind, context.dateFormat())), WordLabel(new QLabel), ValueList(new TMemoEdit),
+      RemoveBtn(new QPushButton(QStringLiteral("&Remove"))),
       PopulateBtn(new QPushButton(QStringLiteral("&Populate"))),
       AddDatesBtn(new QPushButton(QStringLiteral("&Add"))), OkBtn(new QPushButton(QStringLiteral("&OK"))),
       CancelBtn(new QPushButton(QStringLiteral("&Cancel"))),

@@ -1,4 +1,5 @@
 #include "editors/TDateEdit.h"
+#include "ModalWatcher.h"
 #include "NextModal.h"
 #include "search/FindSearch.h"
 #include "search/ReplaceRun.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -436,6 +438,23 @@ TEST_F(FilterDialogs, ConditionsReadTheirValuesTheWayTheBoxesWriteThem)
     const LocaleInForce american(QLocale::English, QLocale::UnitedStates);
     defineAndApply(*this, column::cost, search::TFilter::Less, "1,000.00");
     EXPECT_EQ(catalog.marksOf(column::description), QStringList({"5=2", "10=2", "1000=0"}));
+}
+
+TEST_F(FilterDialogs, ConditionValuesTakeOnlyWhatTheFilterFileHolds)
+{
+    ModalWatcher boxes;
+    search::TFilter& condition =
+        *catalog.filters.Condition(catalog.filters.AddCondition(column::description));
+    TFieldFilterDlg dialog(condition, catalog.filters,
+                           catalog.fields.at(catalog.entryOf(column::description)), context, prompts);
+    QApplication::clipboard()->setText("Ωmega");
+    QTest::keyClick(dialog.Value1, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText("Москва");
+    dialog.ValueList->paste();
+    EXPECT_TRUE(dialog.Value1->text().isEmpty());
+    EXPECT_TRUE(dialog.ValueList->toPlainText().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&boxes] { return boxes.texts().size() == 2; }, 2000))
+        << boxes.texts().join("|").toStdString();
 }
 
 TEST_F(FilterDialogs, AYearOnlyDateConditionMeansThatYear)
