@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,9 +58,14 @@ QFont TForm1::fontOf(settings::DatabaseSettings::FontRole role) const
 
 void TForm1::ChooseFont(settings::DatabaseSettings::FontRole role)
 {
+    // The dialog opens on the family the font really shows in: it cannot select one the system lacks (the
+    // default "Arial" on many systems) and would hand another font back on OK. A font handed back as it
+    // was shown is no change, so the stored one stays as it was.
+    QFont shown = fontOf(role);
+    shown.setFamily(QFontInfo(shown).family());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, fontOf(role), this);
-    if (!ok)
+    const QFont chosen = QFontDialog::getFont(&ok, shown, this);
+    if (!ok || sameFont(chosen, shown))
         return;
     settings::FontSpec& spec = m_session.database.fonts[static_cast<size_t>(role)];
     spec.name = chosen.family();
