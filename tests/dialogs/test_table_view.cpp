@@ -193,6 +193,22 @@ TEST(TableView, AnUnreadableDateIsRefusedAndCancelDropsTheRowsChanges)
     EXPECT_EQ(viewed.onDisk().first(), "Penny Black");
 }
 
+TEST(TableView, ATextTheColumnCannotHoldIsRefusedNotCutOrTurnedIntoQuestionMarks)
+{
+    Viewed viewed;
+    RecordTableModel& model = viewed.model();
+    ModalWatcher boxes;
+    EXPECT_FALSE(model.setData(model.index(0, Database::description), "Penny Black Ωmega", Qt::EditRole));
+    EXPECT_FALSE(
+        model.setData(model.index(0, Database::description), QString(101, QLatin1Char('x')), Qt::EditRole));
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("These characters cannot be stored: Ω"));
+    EXPECT_TRUE(
+        boxes.texts()[1].startsWith("This field holds at most 100 characters; the text would have 101."));
+    viewed.view->accept();
+    EXPECT_EQ(viewed.onDisk().first(), "Penny Black");
+}
+
 TEST(TableView, ARecordLockedByAnotherUserShowsTheEnginesErrorAndIsNotWritten)
 {
     Viewed viewed;

@@ -1,7 +1,9 @@
 #include "RecordTableModel.h"
 
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
+#include "editors/FieldInputGuard.h"
 #include "store/ColumnValues.h"
 #include "store/NumberText.h"
 #include "store/Prompts.h"
@@ -144,6 +146,13 @@ void RecordTableModel::assignText(dbase::Table& record, int column, const QStrin
             throw dbase::DatabaseError("'" + text.toStdString() + "' is not a valid date");
         store::setColumnDate(record, column, date);
     } else {
+        // Not cut, not given question marks: the edit is refused with the reason.
+        const QString unstorable = messages::unstorableCharactersMessage(text);
+        if (!unstorable.isEmpty())
+            throw dbase::DatabaseError(unstorable.toStdString());
+        if (descriptor.isText() && text.size() > descriptor.length)
+            throw dbase::DatabaseError(
+                editors::FieldInputGuard::tooLongMessage(descriptor.length, text.size()).toStdString());
         store::setColumnText(record, column, text);
     }
 }

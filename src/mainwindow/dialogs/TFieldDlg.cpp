@@ -1,7 +1,9 @@
 #include "TFieldDlg.h"
 
+#include "controls/MessageBoxes.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
+#include "editors/TMemoEdit.h"
 #include "pictures/TMultiImgControl.h"
 #include "RecordTableModel.h"
 #include "store/ColumnValues.h"
@@ -72,7 +74,7 @@ void TFieldDlg::buildEditor(QWidget* holder)
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     if (field.isMemo()) {
-        Memo1 = new QPlainTextEdit;
+        Memo1 = new TMemoEdit;
         Memo1->setObjectName(QStringLiteral("Memo1"));
         Memo1->setReadOnly(readOnly);
         AutoWrap = new QCheckBox(QStringLiteral("Auto-Wrap"));
@@ -150,6 +152,8 @@ void TFieldDlg::accept()
     } else {
         stored = m_model.changeRow(m_row, [this](dbase::Table& record) {
             const QString text = Memo1 ? Memo1->toPlainText() : QString();
+            if (const QString unstorable = messages::unstorableCharactersMessage(text); !unstorable.isEmpty())
+                throw dbase::DatabaseError(unstorable.toStdString());
             if (Memo1 && text.isEmpty())
                 record.clear(static_cast<std::size_t>(m_column));
             else if (Memo1)
