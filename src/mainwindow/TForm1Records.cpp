@@ -319,7 +319,7 @@ bool TForm1::IsFieldChanged(int fieldIndex) const
     if (!control)
         return false;
     if (const auto* picture = qobject_cast<const TDbMultiImgControl*>(control))
-        return picture->differsFromStored();
+        return picture->differsFrom(m_database->editTable(), columnOfField(fieldIndex));
     return fieldIndex >= m_shownValues.size() || shownValue(control) != m_shownValues[fieldIndex];
 }
 

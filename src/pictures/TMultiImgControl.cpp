@@ -327,10 +327,15 @@ void TMultiImgControl::loadFromColumn(const dbase::Table& table, int column)
     m_storedAt = {table.path(), table.recordNumber(), column};
 }
 
+bool TMultiImgControl::differsFrom(const dbase::Table& table, int column) const
+{
+    return m_differsFromStored || m_storedAt != Place{table.path(), table.recordNumber(), column};
+}
+
 void TMultiImgControl::storeToColumn(dbase::Table& table, int column)
 {
     const Place target{table.path(), table.recordNumber(), column};
-    if (m_differsFromStored || m_storedAt != target) {
+    if (differsFrom(table, column)) {
         QByteArray value = m_stored;
         bool withHeader = m_storedWithHeader;
         if (m_differsFromStored) {

@@ -65,8 +65,6 @@ public:
     bool isChanged() const { return m_modified && !isEmpty(); }
     bool isModified() const { return m_modified; }
     bool isLoadedFromFile() const { return m_loadedFromFile; }
-    // The picture is no longer the one last loaded from or stored into a record.
-    bool differsFromStored() const { return m_differsFromStored; }
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
     bool isAutoStretch() const { return m_autoStretch; }
@@ -100,6 +98,9 @@ public:
     // the column, an unchanged one as the bytes it came with. Only an unchanged picture going back to the
     // very column and row it was loaded from leaves the column untouched.
     void storeToColumn(dbase::Table& table, int column);
+    // Whether storeToColumn would write the column of the table's current row: the picture changed, or it
+    // came from another row or column (a copy buffer, a template).
+    bool differsFrom(const dbase::Table& table, int column) const;
 
     // --- Commands ----------------------------------------------------------------------------------------
     void loadWithDialog();

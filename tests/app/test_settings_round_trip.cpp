@@ -60,6 +60,7 @@ TEST(SettingsRoundTrip, RunsThatChangeNothingLeaveEverySettingAsTheRunBeforeWrot
 {
     ProgramFolder folder;
     settings::DatabaseSettings chosen;
+    settings::ProgramSettings chosenProgram;
     settings::FontSpec italic{QStringLiteral("DejaVu Serif"), false, true, false, false, 12};
     runProgram(folder, [&](Program& program) {
         // Every database-level option away from its default, as the options would set them.
@@ -75,6 +76,10 @@ TEST(SettingsRoundTrip, RunsThatChangeNothingLeaveEverySettingAsTheRunBeforeWrot
         options.showReminders = false;
         options.fonts[settings::DatabaseSettings::RecordButtonFont].pointSize = 9;
         options.fonts[settings::DatabaseSettings::MultiLineFieldFont].underline = true;
+        // The program-level items that leave the log-in gate off.
+        program.session().program.publicAccess = 1;
+        program.session().program.supervisorPassword = QStringLiteral("Zürich 1843");
+        chosenProgram = program.session().program;
         TForm1& window = *program.mainWindow();
         onNextModal<QFontDialog>([&italic](QFontDialog* dialog) {
             QFont font(italic.name, italic.pointSize, QFont::Normal, true);
@@ -97,6 +102,7 @@ TEST(SettingsRoundTrip, RunsThatChangeNothingLeaveEverySettingAsTheRunBeforeWrot
     for (int run = 2; run <= 3; ++run) {
         runProgram(folder, [&](Program& program) {
             EXPECT_EQ(program.session().database, chosen) << "run " << run;
+            EXPECT_EQ(program.session().program, chosenProgram);
             const QFont shown = oneLineField(program)->font();
             EXPECT_TRUE(shown.italic());
             EXPECT_FALSE(shown.bold());

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int notesColumn = 22;   // field 21, a memo
 constexpr int custom1Column = 24; // field 23
+constexpr int pictureColumn = 29; // field 28
 
 // Changes the records of a table in entry order, one function per record.
 void changeRecords(const QString& folder, const QList<std::function<void(dbase::Table&)>>& changes)
@@ -167,4 +168,26 @@ TEST_F(RecordWindowTest, TextTheTableCannotHoldNeverReachesTheTableOrAList)
     list.open(session.folders.database.toStdString(), "list1.dbf");
     for (list.first(); !list.eof(); list.next())
         EXPECT_FALSE(store::columnText(list, 0).contains(QLatin1Char('?')));
+}
+
+TEST_F(RecordWindowTest, ValuesPastedFromTheCopyBufferAreWrittenPicturesToo)
+{
+    seed({"Penny Black", "Two Penny Blue"});
+    const QByteArray picture = "BM" + QByteArray(60, '\x7f');
+    changeRecords(session.folders.database, {[&picture](dbase::Table& t) {
+                      store::setColumnText(t, custom1Column, "plate 11");
+                      store::setColumnBlob(t, pictureColumn, picture);
+                  }});
+    TForm1& window = open();
+    window.CopyCurrentRecord();
+    window.NextRecord();
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Two Penny Blue");
+    window.PasteIntoCurrentRecord();
+    EXPECT_TRUE(window.IsRecordChanged());
+    closeWindow();
+    EXPECT_EQ(storedColumn(session.folders.database, custom1Column).value(1).trimmed(), "plate 11");
+    dbase::Table table;
+    table.open(session.folders.database.toStdString(), "data.dbf");
+    table.last();
+    EXPECT_EQ(store::columnBlob(table, pictureColumn), picture) << "the picture came with the paste";
 }
