@@ -152,9 +152,16 @@ QDate TDateEdit::date() const
 {
     if (isBlank())
         return {};
+    return readDate().value_or(QDate::currentDate());
+}
+
+std::optional<QDate> TDateEdit::readDate() const
+{
+    if (isBlank())
+        return std::nullopt;
     if (const std::optional<QDate> held = heldDate())
-        return *held;
-    return m_mask.date().value_or(QDate::currentDate());
+        return held;
+    return m_mask.date();
 }
 
 void TDateEdit::setDate(const QDate& date)

@@ -40,6 +40,8 @@ public:
 
     // The date shown; an invalid QDate when the field is blank, today when the text is no date.
     QDate date() const;
+    // The date the text reads as; nothing when it is blank or no date.
+    std::optional<QDate> readDate() const;
     // Shows a date; an invalid QDate clears the field to its mask.
     void setDate(const QDate& date);
     bool isBlank() const { return m_mask.isBlank(); }

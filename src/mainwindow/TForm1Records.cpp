@@ -51,8 +51,13 @@ QVariant shownValue(const QWidget* control)
 {
     if (const auto* money = qobject_cast<const TCurrencyEdit*>(control))
         return money->value();
-    if (const auto* date = qobject_cast<const TDateEdit*>(control))
-        return date->dateText();
+    if (const auto* date = qobject_cast<const TDateEdit*>(control)) {
+        // The date, not its text: another date format shows the same date in other characters.
+        if (date->isBlank())
+            return QDate();
+        const std::optional<QDate> read = date->readDate();
+        return read ? QVariant(*read) : QVariant(date->dateText());
+    }
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
         return memo->toPlainText();
     if (const auto* combo = qobject_cast<const QComboBox*>(control))

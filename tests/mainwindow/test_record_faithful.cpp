@@ -2,6 +2,7 @@
 // record's values into another.
 #include "DamagedMemo.h"
 #include "editors/TCurrencyEdit.h"
+#include "editors/TDateEdit.h"
 #include "editors/TLookup.h"
 #include "RecordWindowFixture.h"
 #include "TestFiles.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+constexpr int issuedColumn = 7;   // field 6, a date
 constexpr int notesColumn = 22;   // field 21, a memo
 constexpr int custom1Column = 24; // field 23
 constexpr int pictureColumn = 29; // field 28
@@ -90,7 +92,16 @@ TEST_F(RecordWindowTest, ARecordNobodyChangedIsNotWrittenAgain)
 TEST_F(RecordWindowTest, AFieldChangedBackAndForthIsNoChange)
 {
     seed({"Penny Black"});
+    changeRecords(session.folders.database,
+                  {[](dbase::Table& t) { store::setColumnDate(t, issuedColumn, QDate(1840, 5, 6)); }});
     TForm1& window = open();
+    EXPECT_FALSE(window.IsRecordChanged());
+    field<TDateEdit>(6)->setDateFormat(TDateEdit::YearOnly);
+    EXPECT_FALSE(window.IsRecordChanged()) << "the same date shown another way";
+    field<TDateEdit>(6)->setDateText("1841");
+    EXPECT_TRUE(window.IsRecordChanged());
+    field<TDateEdit>(6)->setDateFormat(TDateEdit::MonthDayYear);
+    field<TDateEdit>(6)->setDate(QDate(1840, 5, 6));
     EXPECT_FALSE(window.IsRecordChanged());
     field<QLineEdit>(1)->setText("Penny Red");
     EXPECT_TRUE(window.IsFieldChanged(0));
