@@ -409,17 +409,19 @@ TEST(ListDialogUpdate, AListThatCannotBeOpenedIsReportedAndTheOthersGoOn)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
-TEST(ListDialogUpdate, AListNarrowerThanTheFieldGetsWhatFitsOnce)
+TEST(ListDialogUpdate, AValueLongerThanTheListIsReportedNotShortened)
 {
     ListsAndRecords folder;
     dbase::createTable(store::localPath(folder.database.path()), "list1.dbf",
                        {{"VALUE", dbase::FieldType::Character, 5, 0}}, {{"IDX", "VALUE", false}});
     folder.appendRecord({{ListsAndRecords::country, "Cameroon"}});
-    folder.appendRecord({{ListsAndRecords::country, "Cam  Island"}});
+    folder.appendRecord({{ListsAndRecords::country, "Chad   "}});
+    ModalWatcher watcher;
     TListDlg dialog(folder.session, {{"Country:", list1, ListsAndRecords::country}});
     dialog.UpdateLists();
-    dialog.UpdateLists();
-    EXPECT_EQ(folder.values(list1), QStringList({"Camer", "Cam"}));
+    EXPECT_EQ(watcher.texts(),
+              QStringList{"1 value(s) of \"Country:\" are longer than the list holds and were not added."});
+    EXPECT_EQ(folder.values(list1), QStringList({"Chad"}));
 }
 
 TEST(ListDialogUpdate, WithoutTheRecordTableTheListsStayAndTheFirstIsShownAgain)

@@ -271,7 +271,13 @@ void TListDlg::UpdateLists()
                          store::localPath(m_session.tableFileName));
             for (const lookup::ListEntry& entry : m_entries) {
                 try {
-                    addMissingValues(records, entry);
+                    const int tooLong = addMissingValues(records, entry);
+                    if (tooLong > 0)
+                        reportWithNormalCursor(
+                            QStringLiteral("%1 value(s) of \"%2\" are longer than the list holds "
+                                           "and were not added.")
+                                .arg(tooLong)
+                                .arg(entry.caption));
                 } catch (const dbase::DatabaseError&) {
                     reportWithNormalCursor(QStringLiteral("Could not open file: ") + entry.listName);
                 }
@@ -286,8 +292,9 @@ void TListDlg::UpdateLists()
         m_prompts.error(unexpected);
 }
 
-// Every non-empty value of the entry's field that the list's key search does not find exactly, once.
-void TListDlg::addMissingValues(dbase::Table& records, const lookup::ListEntry& entry)
+// Every non-empty value of the entry's field that the list's key search does not find exactly, once; gives
+// the number of values too long for the list.
+int TListDlg::addMissingValues(dbase::Table& records, const lookup::ListEntry& entry)
 {
     records.first();
     m_list->close();
@@ -295,19 +302,23 @@ void TListDlg::addMissingValues(dbase::Table& records, const lookup::ListEntry& 
                  listTag);
     const auto column = static_cast<std::size_t>(entry.fieldNumber - 1 + store::FirstFieldOffset);
     const std::size_t width = m_list->fieldDescriptor(valueColumn).length;
+    int tooLong = 0;
     for (; !records.eof(); records.next()) {
-        // A list narrower than the field holds what fits; searching for that keeps it from being added again.
         std::string value = records.asString(column);
-        if (value.size() > width)
-            value.resize(width);
         while (!value.empty() && value.back() == ' ')
             value.pop_back();
+        // A shortened value would be offered as if it were the record's own, so it stays out of the list.
+        if (value.size() > width) {
+            ++tooLong;
+            continue;
+        }
         if (value.empty() || m_list->findKey(value))
             continue;
         m_list->append();
         m_list->setString(valueColumn, value);
         m_list->post();
     }
+    return tooLong;
 }
 
 // Each list gets rid of its deleted items; one that is in use, or unreadable, says so and the others go on.

@@ -69,7 +69,7 @@ private:
     bool positionOnRow(int row);
     void changeList(const QString& failure, const std::function<void(dbase::Table&)>& change);
     void showCurrentRecord(int fallbackRow);
-    void addMissingValues(dbase::Table& records, const lookup::ListEntry& entry);
+    int addMissingValues(dbase::Table& records, const lookup::ListEntry& entry);
     void packLists();
     void reportWithNormalCursor(const QString& text);
 
