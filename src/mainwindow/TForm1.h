@@ -55,6 +55,9 @@ class TFilterList;
 namespace security {
 class ActivityLog;
 }
+namespace printing {
+class TReportRec;
+}
 
 // The record window engine: one record of the current table on the record pages, and the cycle of
 // loading, editing and saving it, inside the frame of the window (speed bar, left pane, letter column,
@@ -300,6 +303,14 @@ private:
     void putRangeOnLetter(char letter);
     // The right pane in global coordinates: what the Search and Replace windows leave visible.
     QRect recordFormArea() const;
+    // --- Printing and the summary (TForm1Printing.cpp) ---
+    void loadReportDefinition();
+    void saveReportDefinition();
+    void openPrintDialogs(dbase::Table& table, bool singleRecord);
+    void runPrint();
+    void runPrintRecord();
+    void printListRow(int index);
+    void runSummary();
     // --- Templates and lists (TForm1Templates.cpp) ---
     void loadTemplateLists();
     void saveTemplateLists();
@@ -425,6 +436,7 @@ private:
     std::unique_ptr<search::TFilterList> m_filters;
     std::unique_ptr<store::TFilterTemplateList> m_filterTemplates;
     std::unique_ptr<security::ActivityLog> m_activityLog;
+    std::unique_ptr<printing::TReportRec> m_report; // the current report definition
     QPointer<TFindDlg> m_findDlg;
     QPointer<TReplaceDlg> m_replaceDlg;
     // The list as a search step found it; a step without a match brings it back.

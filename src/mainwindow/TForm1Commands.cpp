@@ -62,7 +62,7 @@ void TForm1::createCommands()
     addCommand(Command::LoadDatabase, QStringLiteral("&Load Database"),
                QStringLiteral("Load Another Database"), [this] { runLoadDatabase(); });
     addCommand(Command::Print, QStringLiteral("&Print"), QStringLiteral("Create and Print Reports or Labels"),
-               notBuilt);
+               [this] { runPrint(); });
     addCommand(Command::TableView, QStringLiteral("&Table View"),
                QStringLiteral("View Database in Table Format"), [this] { runTableView(); });
     addCommand(Command::HtmlReport, QStringLiteral("&HTML Report"), QStringLiteral("Generate HTML Report"),
@@ -91,7 +91,8 @@ void TForm1::createCommands()
                [this] { runFilterDialog(); });
     addCommand(Command::Sort, QStringLiteral("&Sort"), QStringLiteral("Sort Data"),
                [this] { runSortDialog(); });
-    addCommand(Command::Summary, QStringLiteral("S&ummary"), QStringLiteral("Display Summary"), notBuilt);
+    addCommand(Command::Summary, QStringLiteral("S&ummary"), QStringLiteral("Display Summary"),
+               [this] { runSummary(); });
     addCommand(Command::HelpContents, QStringLiteral("&Help Contents"), QString(),
                [this] { help::showContext(property("helpContext").toInt()); });
     addCommand(Command::Tips, QStringLiteral("&Tips"), QString(), notBuilt);
@@ -102,7 +103,7 @@ void TForm1::createCommands()
                [this] { emailSupport(); });
     addCommand(Command::About, QStringLiteral("&About"), QString(), [this] { showAbout(); });
     addCommand(Command::PrintRecord, QStringLiteral("P&rint Record"),
-               QStringLiteral("Print Current Record [Alt+P]"), notBuilt);
+               QStringLiteral("Print Current Record [Alt+P]"), [this] { runPrintRecord(); });
     addCommand(Command::DeleteRecord, QStringLiteral("&Delete Record"),
                QStringLiteral("Delete Current Record [Alt+Del]"), [this] { DeleteCurrentRecord(); });
     addCommand(Command::CopyRecord, QStringLiteral("&Copy Record"),

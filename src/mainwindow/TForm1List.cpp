@@ -552,7 +552,7 @@ void TForm1::showRecordMenu(int buttonIndex, const QPoint& globalPos)
         ->setEnabled(editable);
     menu.addAction(QStringLiteral("&Paste"), this, [this, index] { pasteIntoListRow(index); })
         ->setEnabled(editable && m_session.copyBufferHoldsRecord);
-    menu.addAction(command(Command::PrintRecord));
+    menu.addAction(command(Command::PrintRecord)->text(), this, [this, index] { printListRow(index); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("C&olor..."), this, [this] {
         if (ShowColorDialog(slot::buttonText, QStringLiteral("Record Buttons"),

@@ -6,6 +6,7 @@
 #include "editors/TMemoEdit.h"
 #include "editors/TMultiMediaEdit.h"
 #include "pictures/TDbMultiImgControl.h"
+#include "store/DesignedCaptions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -77,47 +78,47 @@ TForm3::TForm3(store::Session& session, QWidget* parent) : TForm1(session, &TFor
 
 void TForm3::buildRecordPages(QTabWidget* pages)
 {
+    const QStringList captions = store::DesignedCaptions();
+    const auto caption = [&captions](int field) { return captions.at(field - 1); };
     PageBuilder part1(pages, QStringLiteral("Part 1"));
-    part1.text(1, QStringLiteral("Stamp Description:"), margin, 0);
-    part1.list(2, QStringLiteral("Country:"), 1, margin, 1, halfWidth);
-    part1.text(3, QStringLiteral("Short Note:"), margin, 2);
-    part1.text(4, QStringLiteral("Catalog #:"), margin, 3, halfWidth);
-    part1.list(5, QStringLiteral("Condition:"), 2, rightColumn, 1, halfWidth);
-    part1.field<TDateEdit>(6, QStringLiteral("Date Issued:"), rightColumn, 3, halfWidth);
-    part1.text(7, QStringLiteral("Face Value:"), margin, 4, halfWidth);
-    part1.field<TCurrencyEdit>(8, QStringLiteral("Cost:"), margin, 5, halfWidth);
-    part1.field<TCurrencyEdit>(9, QStringLiteral("Market Value:"), margin, 6, halfWidth);
-    auto* smallPicture = part1.field<TDbMultiImgControl>(10, QStringLiteral("Small Picture:"), rightColumn, 4,
-                                                         halfWidth, 2 * rowHeight + fieldHeight);
+    part1.text(1, caption(1), margin, 0);
+    part1.list(2, caption(2), 1, margin, 1, halfWidth);
+    part1.text(3, caption(3), margin, 2);
+    part1.text(4, caption(4), margin, 3, halfWidth);
+    part1.list(5, caption(5), 2, rightColumn, 1, halfWidth);
+    part1.field<TDateEdit>(6, caption(6), rightColumn, 3, halfWidth);
+    part1.text(7, caption(7), margin, 4, halfWidth);
+    part1.field<TCurrencyEdit>(8, caption(8), margin, 5, halfWidth);
+    part1.field<TCurrencyEdit>(9, caption(9), margin, 6, halfWidth);
+    auto* smallPicture = part1.field<TDbMultiImgControl>(10, caption(10), rightColumn, 4, halfWidth,
+                                                         2 * rowHeight + fieldHeight);
     smallPicture->setSpeedBarVisible(false);
     // A stamp scanned at any size shows whole in the small box until the collector asks otherwise.
     smallPicture->setAutoStretch(true);
 
     PageBuilder part2(pages, QStringLiteral("Part 2"));
-    part2.text(11, QStringLiteral("Paper Color:"), margin, 0, halfWidth);
-    part2.text(12, QStringLiteral("Watermark:"), rightColumn, 0, halfWidth);
-    part2.text(13, QStringLiteral("Errors:"), margin, 1);
-    part2.text(14, QStringLiteral("Comment:"), margin, 2);
-    part2.list(15, QStringLiteral("Type:"), 3, margin, 3, halfWidth);
-    part2.list(16, QStringLiteral("Format:"), 4, rightColumn, 3, halfWidth);
-    part2.list(17, QStringLiteral("Paper:"), 5, margin, 4, halfWidth);
-    part2.list(18, QStringLiteral("Gum:"), 6, rightColumn, 4, halfWidth);
-    part2.list(19, QStringLiteral("Cancellation:"), 7, margin, 5, halfWidth);
-    part2.list(20, QStringLiteral("Perforation:"), 8, rightColumn, 5, halfWidth);
+    part2.text(11, caption(11), margin, 0, halfWidth);
+    part2.text(12, caption(12), rightColumn, 0, halfWidth);
+    part2.text(13, caption(13), margin, 1);
+    part2.text(14, caption(14), margin, 2);
+    part2.list(15, caption(15), 3, margin, 3, halfWidth);
+    part2.list(16, caption(16), 4, rightColumn, 3, halfWidth);
+    part2.list(17, caption(17), 5, margin, 4, halfWidth);
+    part2.list(18, caption(18), 6, rightColumn, 4, halfWidth);
+    part2.list(19, caption(19), 7, margin, 5, halfWidth);
+    part2.list(20, caption(20), 8, rightColumn, 5, halfWidth);
 
     PageBuilder part3(pages, QStringLiteral("Part 3"));
-    auto* notes =
-        part3.field<TMemoEdit>(21, QStringLiteral("Notes:"), margin, 0, 0, 2 * rowHeight + fieldHeight);
+    auto* notes = part3.field<TMemoEdit>(21, caption(21), margin, 0, 0, 2 * rowHeight + fieldHeight);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    part3.field<TMultiMediaEdit>(22, QStringLiteral("Attachment:"), margin, 3);
-    part3.text(23, QStringLiteral("Custom 1:"), margin, 4);
-    part3.list(24, QStringLiteral("Custom 2:"), 9, margin, 5, halfWidth);
-    part3.list(25, QStringLiteral("Custom 3:"), 10, rightColumn, 5, halfWidth);
-    part3.field<TDateEdit>(26, QStringLiteral("Custom 4:"), margin, 6, halfWidth);
-    part3.field<TCurrencyEdit>(27, QStringLiteral("Custom 5:"), rightColumn, 6, halfWidth);
+    part3.field<TMultiMediaEdit>(22, caption(22), margin, 3);
+    part3.text(23, caption(23), margin, 4);
+    part3.list(24, caption(24), 9, margin, 5, halfWidth);
+    part3.list(25, caption(25), 10, rightColumn, 5, halfWidth);
+    part3.field<TDateEdit>(26, caption(26), margin, 6, halfWidth);
+    part3.field<TCurrencyEdit>(27, caption(27), rightColumn, 6, halfWidth);
 
     PageBuilder part4(pages, QStringLiteral("Part 4"));
-    part4
-        .field<TDbMultiImgControl>(28, QStringLiteral("Picture:"), margin, 0, 0, 6 * rowHeight + fieldHeight)
+    part4.field<TDbMultiImgControl>(28, caption(28), margin, 0, 0, 6 * rowHeight + fieldHeight)
         ->setSpeedBarHeight(24);
 }

@@ -1,0 +1,138 @@
+#include "mainwindow/controls/TFormatedButton.h"
+#include "NextModal.h"
+#include "printing/TPrtDlg.h"
+#include "printing/TReportDlg.h"
+#include "printing/TReportRec.h"
+#include "RecordWindowFixture.h"
+#include "search/TSummaryDlg.h"
+#include "settings/SortSettings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Records sorted by description with the letter tabs on, and a report of the description.
+class RecordPrintingTest : public RecordWindowTest
+{
+protected:
+    RecordPrintingTest()
+    {
+        seed({"Alpha", "Bravo", "Charlie"});
+        settings::SaveSortSettings(session.folders.database, QStringLiteral("data.dbf"),
+                                   {descriptionColumn, false, 0, false});
+        printing::TReportRec report;
+        report.AddEntry(0, 300);
+        report.Title = QStringLiteral("Kept title");
+        report.SaveCurrent(session.folders.settings);
+    }
+
+    // Answers the chooser with OK, then prints the report dialog into a PDF and closes it; what the PDF
+    // says, and the two windows' captions.
+    QString printThroughDialogs(QAction* command, QStringList& captions)
+    {
+        const QString pdf = dir.filePath("report.pdf");
+        onNextModal<printing::TPrtDlg>([&captions](printing::TPrtDlg* chooser) {
+            captions.append(chooser->windowTitle());
+            chooser->accept();
+        });
+        onNextModal<printing::TReportDlg>([&captions, pdf](printing::TReportDlg* dialog) {
+            captions.append(dialog->windowTitle());
+            EXPECT_TRUE(dialog->printToPdf(pdf));
+            dialog->reject();
+        });
+        command->trigger();
+        return pdfText(pdf);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(RecordPrintingTest, PrintReachesEveryRecordOfTheSortOrderWhateverTheLetterTab)
+{
+    TForm1& window = open();
+    ASSERT_TRUE(window.LetterTabsActive());
+    EXPECT_EQ(window.currentLetter(), 'A');
+    QStringList captions;
+    const QString text = printThroughDialogs(window.command(TForm1::Command::Print), captions);
+    EXPECT_EQ(captions, (QStringList{"Print", "Print Report"}));
+    EXPECT_TRUE(text.contains("Kept title"));
+    const qsizetype alpha = text.indexOf("Alpha");
+    const qsizetype bravo = text.indexOf("Bravo");
+    const qsizetype charlie = text.indexOf("Charlie");
+    EXPECT_TRUE(alpha >= 0 && alpha < bravo && bravo < charlie) << text.toStdString();
+    // The letter tab is back in force: the list shows the records of "A" only.
+    EXPECT_EQ(window.currentLetter(), 'A');
+    QStringList listed;
+    for (const TFormatedButton* button : window.recordListButtons()) {
+        if (button->columnCount() > 0 && !button->column(0).text.isEmpty())
+            listed.append(button->column(0).text);
+    }
+    EXPECT_EQ(listed, QStringList{"Alpha"});
+}
+
+TEST_F(RecordPrintingTest, PrintRecordPrintsTheShownRecordOnly)
+{
+    TForm1& window = open();
+    window.SelectLetter('B');
+    window.GoToRecord(0);
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Bravo");
+    QStringList captions;
+    const QString text = printThroughDialogs(window.command(TForm1::Command::PrintRecord), captions);
+    EXPECT_EQ(captions, (QStringList{"Print Record", "Print Report - One Record"}));
+    EXPECT_TRUE(text.contains("Bravo"));
+    EXPECT_FALSE(text.contains("Alpha"));
+    EXPECT_FALSE(text.contains("Charlie"));
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Bravo");
+}
+
+TEST_F(RecordPrintingTest, EmptyRecordCannotBePrinted)
+{
+    TForm1& window = open();
+    window.NewRecord();
+    window.command(TForm1::Command::PrintRecord)->trigger();
+    EXPECT_EQ(boxes.texts(), QStringList{"Empty Record cannot be Printed."});
+}
+
+TEST_F(RecordPrintingTest, TheDefinitionComesFromRepDatAndGoesBackAtTheEnd)
+{
+    TForm1& window = open();
+    onNextModal<printing::TPrtDlg>([](printing::TPrtDlg* chooser) { chooser->accept(); });
+    onNextModal<printing::TReportDlg>([](printing::TReportDlg* dialog) {
+        EXPECT_EQ(dialog->TitleEdit->text(), "Kept title");
+        dialog->TitleEdit->setText(QStringLiteral("Changed title"));
+        dialog->reject();
+    });
+    window.command(TForm1::Command::Print)->trigger();
+    closeWindow();
+    printing::TReportRec saved;
+    saved.LoadCurrent(session.folders.settings);
+    EXPECT_EQ(saved.Title, "Changed title");
+    EXPECT_EQ(saved.EntryCount(), 1);
+}
+
+TEST_F(RecordPrintingTest, SummaryCountsTheRecordsOfTheTable)
+{
+    TForm1& window = open();
+    QStringList keys;
+    onNextModal<TSummaryDlg>([&keys](TSummaryDlg* summary) {
+        summary->SummaryByBox->setCurrentIndex(summary->SummaryByBox->findText("Stamp Description:"));
+        emit summary->SummaryByBox->activated(summary->SummaryByBox->currentIndex());
+        keys = summary->groups().keys();
+        summary->accept();
+    });
+    window.command(TForm1::Command::Summary)->trigger();
+    EXPECT_EQ(keys, (QStringList{"Alpha", "Bravo", "Charlie"}));
+}
