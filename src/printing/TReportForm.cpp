@@ -67,7 +67,8 @@ void TReportForm::runReport()
     m_running = true;
     try {
         m_aborted = !m_run(engine);
-    } catch (const ReportError& error) {
+    } catch (const std::exception& error) {
+        // A report that cannot go on (an unreadable picture, a damaged table, a destination that fails).
         m_aborted = true;
         m_failure = QString::fromUtf8(error.what());
     }

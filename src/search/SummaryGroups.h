@@ -53,7 +53,7 @@ public:
     };
 
     // Visits every record of the table in record order (its range and tag are its owner's business: the
-    // caller hands a table object of its own). Throws dbase::EngineError when the table cannot be read.
+    // caller hands a table object of its own). The engine's errors come through when the table cannot be read.
     void Collect(dbase::Table& table, const SummaryRequest& request);
     // Orders the groups: by key, letter case aside; or by falling sum, each group placed before the
     // first already placed whose sum is not greater (so of equal sums the later comes first).

@@ -3,7 +3,6 @@
 #include "controls/BusyCursor.h"
 #include "controls/HelpPages.h"
 #include "controls/MessageBoxes.h"
-#include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "printing/ReportDestination.h"
 #include "store/DatabaseFolder.h"
@@ -72,7 +71,7 @@ TSummaryDlg::TSummaryDlg(const QString& folder, const QString& fileName, const Q
             if (isFloating(field))
                 NumericFieldBox->addItem(captions.at(i), column);
         }
-    } catch (const dbase::EngineError& error) {
+    } catch (const std::runtime_error& error) {
         messages::error(this, QString::fromUtf8(error.what()));
     }
     SummaryByBox->setCurrentIndex(-1);
@@ -171,7 +170,7 @@ void TSummaryDlg::collect()
         request.quantityColumn = m_settings.QuantityField > 0 ? m_settings.QuantityField + 1 : -1;
         request.scope = m_scope;
         m_groups.Collect(table, request);
-    } catch (const dbase::EngineError& error) {
+    } catch (const std::runtime_error& error) {
         m_groups = {};
         messages::error(this, QString::fromUtf8(error.what()));
     }

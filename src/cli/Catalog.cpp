@@ -1,0 +1,183 @@
+#include "Catalog.h"
+
+#include "CommandLine.h"
+#include "dbase/Table.h"
+#include "settings/DatabaseSettings.h"
+#include "settings/FieldTexts.h"
+#include "settings/ProgramSettings.h"
+#include "store/ColumnValues.h"
+#include "store/DatabaseFolder.h"
+#include "store/DesignedCaptions.h"
+#include "store/FileNames.h"
+#include "store/TIndex.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QFileInfo>
+
+namespace cli {
+
+namespace {
+
+QString withoutTrailingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+// What the record store would ask the user: there is nobody, so messages go to standard error and
+// questions are answered No.
+class ErrorStreamPrompts : public store::Prompts
+{
+public:
+    void error(const QString& text, int) override { say(text); }
+    void warning(const QString& text, int) override { say(text); }
+    void information(const QString&, int) override {}
+    bool askYesNo(const QString&, int) override { return false; }
+
+private:
+    static void say(QString text)
+    {
+        std::fprintf(stderr, "tessary-cli: %s\n",
+                     qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    }
+};
+
+QString withoutColon(QString caption)
+{
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+} // namespace
+
+QString DefaultDataRoot(const QString& programFolder)
+{
+    settings::ProgramSettings program;
+    settings::LoadProgramSettings(program, programFolder);
+    return program.dataRoot.isEmpty() ? programFolder : withoutTrailingSlash(program.dataRoot);
+}
+
+Catalog::Catalog(const CommandLine& line, const QString& programFolder)
+{
+    store::Folders& folders = m_session.folders;
+    folders.program = withoutTrailingSlash(QDir::cleanPath(programFolder));
+    folders.dataRoot = line.dataRoot.isEmpty()
+                           ? DefaultDataRoot(folders.program)
+                           : withoutTrailingSlash(QDir::cleanPath(QDir(line.dataRoot).absolutePath()));
+    if (!QDir(folders.dataRoot).exists())
+        throw JobError{QStringLiteral("the data folder %1 cannot be found").arg(folders.dataRoot)};
+    folders.publicDatabase = folders.dataRoot + QStringLiteral("/DATA");
+    folders.settings = folders.publicDatabase;
+    settings::LoadDatabaseSettings(m_session.database, folders.settings);
+    const settings::CurrentTable table = settings::RestoreLastUsedTable(
+        m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase, false});
+    m_session.tableFileName = table.fileName;
+    folders.database = table.folder;
+    if (!line.database.isEmpty())
+        resolveDatabase(line.database);
+    m_session.captions = settings::LoadCaptions(folders.settings);
+    if (m_session.captions.isEmpty())
+        m_session.captions = store::DesignedCaptions();
+    for (int format : settings::LoadDateFormats(folders.settings))
+        m_session.dateFormats.append({format, -1});
+}
+
+Catalog::~Catalog() = default;
+
+QString Catalog::tablePath() const
+{
+    return m_session.folders.database + QLatin1Char('/') + m_session.tableFileName;
+}
+
+// A path names a table file; otherwise a database of the table list, or a table file of the folder.
+void Catalog::resolveDatabase(const QString& name)
+{
+    if (name.contains(QLatin1Char('/'))) {
+        const QFileInfo file(name);
+        m_session.folders.database = withoutTrailingSlash(file.absolutePath());
+        m_session.tableFileName = file.fileName();
+        return;
+    }
+    const QString& folder = m_session.folders.database;
+    try {
+        dbase::Table list;
+        list.open(store::localPath(folder), store::localPath(store::tablelist::fileName));
+        for (list.first(); !list.eof() && list.recordNumber() != 0; list.next()) {
+            if (store::columnText(list, store::tablelist::databaseNameColumn)
+                    .compare(name, Qt::CaseInsensitive) == 0) {
+                m_session.tableFileName = store::columnText(list, store::tablelist::fileNameColumn);
+                return;
+            }
+        }
+    } catch (const std::runtime_error&) {
+        // No table list: the name can still be a table file.
+    }
+    for (const QString& file : {name, name + QStringLiteral(".dbf")}) {
+        if (!store::findFileNoCase(folder, file).isEmpty()) {
+            m_session.tableFileName = file;
+            return;
+        }
+    }
+    throw JobError{QStringLiteral("there is no database %1 in %2").arg(name, folder)};
+}
+
+void Catalog::requireTable() const
+{
+    if (!dbase::tableExists(store::localPath(m_session.folders.database),
+                            store::localPath(m_session.tableFileName)))
+        throw JobError{QStringLiteral("cannot open the table %1: there is no such table").arg(tablePath())};
+}
+
+std::unique_ptr<dbase::Table> Catalog::openSorted()
+{
+    requireTable();
+    ErrorStreamPrompts prompts;
+    store::DatabaseFolder folder(m_session, prompts);
+    store::TIndex index(m_session, prompts);
+    index.LoadSortSettings();
+    const std::string tag = index.FindOrCreateTag(folder);
+    if (tag.empty())
+        throw JobError{QString::fromLatin1(store::TIndex::UnableToCreateIndexMessage).replace('\n', ' ')};
+    auto table = std::make_unique<dbase::Table>();
+    try {
+        table->open(store::localPath(m_session.folders.database), store::localPath(m_session.tableFileName),
+                    false, tag);
+    } catch (const std::runtime_error& error) {
+        throw JobError{
+            QStringLiteral("cannot open the table %1: %2").arg(tablePath(), QString::fromUtf8(error.what()))};
+    }
+    return table;
+}
+
+std::unique_ptr<dbase::Table> Catalog::openPlain()
+{
+    requireTable();
+    auto table = std::make_unique<dbase::Table>();
+    try {
+        table->open(store::localPath(m_session.folders.database), store::localPath(m_session.tableFileName));
+    } catch (const std::runtime_error& error) {
+        throw JobError{
+            QStringLiteral("cannot open the table %1: %2").arg(tablePath(), QString::fromUtf8(error.what()))};
+    }
+    return table;
+}
+
+int Catalog::fieldOfCaption(const QString& text) const
+{
+    const QStringList& captions = m_session.captions;
+    for (int i = 0; i < captions.size(); ++i) {
+        if (captions.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+        if (withoutColon(captions.at(i)).compare(withoutColon(text), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace cli
