@@ -111,8 +111,6 @@ bool ColumnsReport::PrintPage(PageEngine& engine)
             m_picturesPrinted = true;
             engine.setYPos(rowBottom);
         }
-        if (m_settings.printGrid)
-            sideRules(engine, rowTop, engine.YPos());
         if (recordDone) {
             moveToNextRecord();
             m_picturesPrinted = false;
@@ -120,6 +118,8 @@ bool ColumnsReport::PrintPage(PageEngine& engine)
             if (!continuing && engine.YPos() <= rowTop + epsilon)
                 engine.NewLine();
         }
+        if (m_settings.printGrid)
+            columnEdges(engine, rowTop, engine.YPos());
         if ((m_settings.printGrid && (recordDone || m_settings.singleRecord)) || engine.LinesLeft() == 0)
             ruleAcross(engine); // the row's bottom edge, or the page's
         engine.Idle();
@@ -179,7 +179,6 @@ void ColumnsReport::printCaptionRow(PageEngine& engine)
 
 void ColumnsReport::setDataTabs(PageEngine& engine)
 {
-    const bool grid = m_settings.printGrid;
     engine.ClearTabs();
     bool first = true;
     for (std::size_t i = 0; i < m_kept; ++i) {
@@ -188,8 +187,8 @@ void ColumnsReport::setDataTabs(PageEngine& engine)
             continue;
         const bool followedByInLine = i + 1 < m_entries.size() && m_entries[i + 1].inLine;
         const Justify justify = entry.isNumeric() && !followedByInLine ? Justify::Right : Justify::Left;
-        engine.SetTab(first ? engine.MarginLeft() : -1, justify, entry.width, cellMargin(),
-                      grid ? BoxLeft | BoxRight : NoBoxLines);
+        // The grid's lines between the cells are drawn once a row is complete (columnEdges).
+        engine.SetTab(first ? engine.MarginLeft() : -1, justify, entry.width, cellMargin(), NoBoxLines);
         first = false;
     }
 }
@@ -229,13 +228,28 @@ double ColumnsReport::printMemoCells(PageEngine& engine, double rowTop, bool con
         const TabStop& tab = tabOf(engine, entry);
         const double x1 = tab.start + cellMargin();
         const double x2 = tab.end() - cellMargin();
-        const int needed = engine.MemoLines(memo, x1, x2);
         const int left = engine.LinesLeft();
-        engine.PrintMemo(memo, x1, x2, needed > left ? left : 0, m_settings.printGrid ? entry.column : -1);
+        if (left < 1)
+            continue;
+        engine.PrintMemo(memo, x1, x2, left); // as much as the page takes
         entry.memoPosition = memo.empty() ? 0 : memo.position();
         rowBottom = std::max(rowBottom, engine.YPos());
     }
     return rowBottom;
+}
+
+const Picture& ColumnsReport::pictureOf(std::size_t entry)
+{
+    // A record's pictures are read once, though its row may be tried on two pages.
+    const std::uint32_t record = table().recordNumber();
+    if (record != m_picturesRecord) {
+        m_pictures.clear();
+        m_picturesRecord = record;
+    }
+    auto found = m_pictures.find(entry);
+    if (found == m_pictures.end())
+        found = m_pictures.emplace(entry, ReportFields::picture(table(), *m_entries[entry].field)).first;
+    return found->second;
 }
 
 bool ColumnsReport::picturesFit(PageEngine& engine, bool pageTop)
@@ -247,7 +261,7 @@ bool ColumnsReport::picturesFit(PageEngine& engine, bool pageTop)
         const Entry& entry = m_entries[i];
         if (entry.inLine || !entry.isPicture())
             continue;
-        const QImage image = ReportFields::picture(table(), *entry.field).image;
+        const QImage& image = pictureOf(i).image;
         if (image.isNull())
             continue;
         const double height = (entry.width - 2 * pictureInset) * image.height() / image.width();
@@ -270,7 +284,7 @@ double ColumnsReport::printPictureCells(PageEngine& engine, double rowTop, doubl
 // Scaled to the cell's width; made smaller when it would reach into the page's last lines.
 double ColumnsReport::printPicture(PageEngine& engine, const Entry& entry, double y)
 {
-    const Picture picture = ReportFields::picture(table(), *entry.field);
+    const Picture& picture = pictureOf(static_cast<std::size_t>(&entry - m_entries.data()));
     const QImage& image = picture.image;
     if (image.isNull())
         return y;
@@ -323,14 +337,13 @@ void ColumnsReport::ruleAcross(PageEngine& engine)
                 engine.YPos());
 }
 
-void ColumnsReport::sideRules(PageEngine& engine, double top, double bottom)
+void ColumnsReport::columnEdges(PageEngine& engine, double top, double bottom)
 {
-    if (bottom <= top + epsilon)
+    if (bottom <= top + epsilon || engine.TabCount() == 0)
         return;
-    for (int i = 0; i < engine.TabCount(); ++i) {
-        engine.Line(engine.TabAt(i).start, top, engine.TabAt(i).start, bottom);
+    engine.Line(engine.TabAt(0).start, top, engine.TabAt(0).start, bottom);
+    for (int i = 0; i < engine.TabCount(); ++i)
         engine.Line(engine.TabAt(i).end(), top, engine.TabAt(i).end(), bottom);
-    }
 }
 
 } // namespace printing

@@ -2,6 +2,8 @@
 
 #include "ReportRun.h"
 
+#include <map>
+
 namespace printing {
 
 // Fields in columns: one row per record, one column per field that is not in-line (in-line fields join
@@ -31,7 +33,9 @@ private:
     bool picturesFit(PageEngine& engine, bool pageTop);
     void printTotalsRow(PageEngine& engine);
     void ruleAcross(PageEngine& engine);
-    void sideRules(PageEngine& engine, double top, double bottom);
+    // The grid's vertical lines, at both edges of every column.
+    void columnEdges(PageEngine& engine, double top, double bottom);
+    const Picture& pictureOf(std::size_t entry);
     bool memoPending() const;
     double cellMargin() const { return m_settings.printGrid ? CellMargin : 0; }
     const TabStop& tabOf(const PageEngine& engine, const Entry& entry) const;
@@ -41,6 +45,8 @@ private:
     bool m_hasMemo = false;
     bool m_hasPicture = false;
     bool m_picturesPrinted = false;
+    std::map<std::size_t, Picture> m_pictures; // of the record m_picturesRecord, by entry
+    std::uint32_t m_picturesRecord = 0;
 };
 
 } // namespace printing

@@ -3,6 +3,7 @@
 #include "ReportFont.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 namespace printing {
 
@@ -14,8 +15,11 @@ public:
     static constexpr double DotsPerInch = 1200;
 
     static const FontMeasure& of(const ReportFont& font);
+    // Drops every kept width: the next report starts as the first of a run of the program does.
+    static void forgetWidths();
 
-    double width(const QString& text) const { return m_metrics.horizontalAdvance(text) / DotsPerInch; }
+    // Widths are kept: reports measure the same texts (captions, countries, conditions) again and again.
+    double width(const QString& text) const;
     double ascent() const { return m_metrics.ascent() / DotsPerInch; }
     double lineSpacing() const { return m_metrics.lineSpacing() / DotsPerInch; }
 
@@ -23,6 +27,7 @@ private:
     explicit FontMeasure(const QFontMetricsF& metrics) : m_metrics(metrics) {}
 
     QFontMetricsF m_metrics;
+    mutable QHash<QString, double> m_widths;
 };
 
 } // namespace printing

@@ -11,7 +11,8 @@ bool isBreak(QChar c)
 
 } // namespace
 
-QString MemoBuffer::takeLine(double width, const std::function<double(const QString&)>& measure)
+QString MemoBuffer::takeLine(double width, const std::function<double(const QString&)>& measure,
+                             double* lineWidth)
 {
     const qsizetype start = m_position;
     qsizetype end = start;
@@ -19,7 +20,8 @@ QString MemoBuffer::takeLine(double width, const std::function<double(const QStr
         ++end;
     // The paragraph from start to end; find the longest run of whole words that fits.
     qsizetype cut = end;
-    if (measure(m_text.mid(start, end - start)) > width) {
+    const double whole = measure(m_text.mid(start, end - start));
+    if (whole > width) {
         qsizetype fitting = start; // end of the last word that fitted
         qsizetype i = start;
         while (i < end) {
@@ -42,8 +44,11 @@ QString MemoBuffer::takeLine(double width, const std::function<double(const QStr
         cut = fitting;
     }
     QString line = m_text.mid(start, cut - start);
+    const bool measured = cut == end && !line.endsWith(QLatin1Char(' '));
     while (line.endsWith(QLatin1Char(' ')))
         line.chop(1);
+    if (lineWidth)
+        *lineWidth = measured ? whole : measure(line);
     qsizetype next = cut;
     if (cut < end) {
         while (next < end && m_text.at(next) == QLatin1Char(' '))

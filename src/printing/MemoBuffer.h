@@ -24,8 +24,9 @@ public:
 
     // One line that fits into width from the current position: whole words where they fit, a word
     // broken where even it alone does not; lines end at line breaks (CR LF, LF or CR) too. Moves past
-    // the line, the blanks that end it and its line break.
-    QString takeLine(double width, const std::function<double(const QString&)>& measure);
+    // the line, the blanks that end it and its line break. lineWidth, when given, gets the line's width.
+    QString takeLine(double width, const std::function<double(const QString&)>& measure,
+                     double* lineWidth = nullptr);
 
 private:
     QString m_text;

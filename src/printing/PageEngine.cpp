@@ -22,16 +22,57 @@ void PageEngine::setPage(const QSizeF& orientedSizeInches, bool landscape, const
     m_margins = marginsInches;
 }
 
-// --- Lines --------------------------------------------------------------------------------------------
+// --- Fonts --------------------------------------------------------------------------------------------
 
-double PageEngine::lineHeightOf(const ReportFont& font) const
+const FontMeasure& PageEngine::measure() const
 {
-    return FontMeasure::of(font).lineSpacing();
+    if (!m_measure)
+        m_measure = &FontMeasure::of(m_font);
+    return *m_measure;
 }
+
+void PageEngine::setFont(const ReportFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    m_measure = nullptr;
+    m_fontIndex = -1;
+}
+
+void PageEngine::setFontName(const QString& name)
+{
+    ReportFont font = m_font;
+    font.name = name;
+    setFont(font);
+}
+
+void PageEngine::setFontSize(double points)
+{
+    ReportFont font = m_font;
+    font.size = points;
+    setFont(font);
+}
+
+void PageEngine::setStyleBit(quint8 bit, bool on)
+{
+    ReportFont font = m_font;
+    font.setStyleBit(bit, on);
+    setFont(font);
+}
+
+void PageEngine::setFontColor(QRgb color)
+{
+    ReportFont font = m_font;
+    font.color = color;
+    setFont(font);
+}
+
+// --- Lines --------------------------------------------------------------------------------------------
 
 double PageEngine::LineHeight() const
 {
-    return lineHeightOf(m_font);
+    return measure().lineSpacing();
 }
 
 void PageEngine::noteFontOnLine()
@@ -72,20 +113,19 @@ void PageEngine::NewLine()
 
 double PageEngine::TextWidth(const QString& text) const
 {
-    return FontMeasure::of(m_font).width(text);
+    return measure().width(text);
 }
 
 QString PageEngine::FitText(const QString& text, double width) const
 {
-    const FontMeasure& measure = FontMeasure::of(m_font);
-    if (measure.width(text) <= width)
+    if (measure().width(text) <= width)
         return text;
     // Widths grow with the length: the longest fitting start lies between low (fits) and high (does not).
     qsizetype low = 0;
     qsizetype high = text.size();
     while (high - low > 1) {
         const qsizetype middle = (low + high) / 2;
-        if (measure.width(text.left(middle)) <= width)
+        if (measure().width(text.left(middle)) <= width)
             low = middle;
         else
             high = middle;
@@ -93,19 +133,20 @@ QString PageEngine::FitText(const QString& text, double width) const
     return text.left(low);
 }
 
-void PageEngine::printAt(double x, const QString& text)
+void PageEngine::printAt(double x, const QString& text, double width)
 {
     noteFontOnLine();
     if (text.isEmpty())
         return;
-    const FontMeasure& measure = FontMeasure::of(m_font);
+    if (m_fontIndex < 0)
+        m_fontIndex = m_record.fontIndex(m_font);
     PageRecord::Text item;
     item.x = x;
     item.top = m_y;
-    item.baseline = m_y + measure.ascent();
-    item.width = measure.width(text);
+    item.baseline = m_y + measure().ascent();
+    item.width = width;
     item.text = text;
-    item.font = m_record.fontIndex(m_font);
+    item.font = m_fontIndex;
     m_record.texts.push_back(std::move(item));
 }
 
@@ -117,7 +158,7 @@ void PageEngine::printInCell(const TabStop& tab, const QString& text)
         x = tab.end() - tab.margin - width;
     else if (tab.justify == Justify::Center)
         x = tab.start + (tab.width - width) / 2;
-    printAt(x, text);
+    printAt(x, text, width);
     m_x = tab.end();
 }
 
@@ -141,15 +182,17 @@ void PageEngine::Print(const QString& text)
             printInCell(m_tabs[static_cast<std::size_t>(m_tab)], piece);
             m_inCell = false;
         } else {
-            printAt(m_x, piece);
-            m_x += TextWidth(piece);
+            const double width = TextWidth(piece);
+            printAt(m_x, piece, width);
+            m_x += width;
         }
     }
 }
 
 void PageEngine::PrintCenter(const QString& text, double x)
 {
-    printAt(x - TextWidth(text) / 2, text);
+    const double width = TextWidth(text);
+    printAt(x - width / 2, text, width);
 }
 
 void PageEngine::PrintHeader(const QString& text, Justify justify)
@@ -161,7 +204,7 @@ void PageEngine::PrintHeader(const QString& text, Justify justify)
     const double x = justify == Justify::Left    ? m_margins.left()
                      : justify == Justify::Right ? m_pageSize.width() - m_margins.right() - width
                                                  : (m_pageSize.width() - width) / 2;
-    printAt(x, text);
+    printAt(x, text, width);
     m_y = saved;
     m_lineHeight = savedHeight;
 }
@@ -265,8 +308,8 @@ void PageEngine::StretchDraw(const QRectF& rect, const Picture& picture)
 int PageEngine::MemoLines(const MemoBuffer& memo, double x1, double x2) const
 {
     MemoBuffer rest = memo;
-    const FontMeasure& measure = FontMeasure::of(m_font);
-    const auto width = [&measure](const QString& text) { return measure.width(text); };
+    const FontMeasure& fontMeasure = measure();
+    const auto width = [&fontMeasure](const QString& text) { return fontMeasure.width(text); };
     int lines = 0;
     while (!rest.empty()) {
         rest.takeLine(x2 - x1, width);
@@ -277,16 +320,17 @@ int PageEngine::MemoLines(const MemoBuffer& memo, double x1, double x2) const
 
 void PageEngine::PrintMemo(MemoBuffer& memo, double x1, double x2, int maxLines, int boxTab)
 {
-    const FontMeasure& measure = FontMeasure::of(m_font);
-    const auto width = [&measure](const QString& text) { return measure.width(text); };
+    const FontMeasure& fontMeasure = measure();
+    const auto width = [&fontMeasure](const QString& text) { return fontMeasure.width(text); };
     const TabStop* box =
         boxTab >= 0 && boxTab < TabCount() ? &m_tabs[static_cast<std::size_t>(boxTab)] : nullptr;
     for (int printed = 0; !memo.empty() && (maxLines == 0 || printed < maxLines); ++printed) {
-        const QString line = memo.takeLine(x2 - x1, width);
+        double lineWidth = 0;
+        const QString line = memo.takeLine(x2 - x1, width, &lineWidth);
         m_lineHeight = 0;
         if (box)
             drawBoxLines(*box, box->lines & (BoxLeft | BoxRight), m_penWidth);
-        printAt(x1, line);
+        printAt(x1, line, lineWidth);
         m_y += LineHeight();
         m_lineHeight = 0;
     }
@@ -328,6 +372,7 @@ void PageEngine::startPage()
 {
     ++m_pageNumber;
     m_record = PageRecord();
+    m_fontIndex = -1;
     m_record.number = m_pageNumber;
     m_record.size = m_pageSize;
     m_sectionTop = m_margins.top();

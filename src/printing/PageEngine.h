@@ -12,6 +12,7 @@
 
 namespace printing {
 
+class FontMeasure;
 class PageEngine;
 
 // What a report does at each moment of a run; the engine calls it.
@@ -134,14 +135,14 @@ public:
 
     // --- Fonts and pens ---
     const ReportFont& font() const { return m_font; }
-    void setFont(const ReportFont& font) { m_font = font; }
-    void setFontName(const QString& name) { m_font.name = name; }
-    void setFontSize(double points) { m_font.size = points; }
-    void setBold(bool on) { m_font.setStyleBit(1, on); }
-    void setItalic(bool on) { m_font.setStyleBit(2, on); }
-    void setUnderline(bool on) { m_font.setStyleBit(4, on); }
-    void setStrikeOut(bool on) { m_font.setStyleBit(8, on); }
-    void setFontColor(QRgb color) { m_font.color = color; }
+    void setFont(const ReportFont& font);
+    void setFontName(const QString& name);
+    void setFontSize(double points);
+    void setBold(bool on) { setStyleBit(1, on); }
+    void setItalic(bool on) { setStyleBit(2, on); }
+    void setUnderline(bool on) { setStyleBit(4, on); }
+    void setStrikeOut(bool on) { setStyleBit(8, on); }
+    void setFontColor(QRgb color);
     // width in inches
     void setPen(QRgb color, double width, Qt::PenStyle style = Qt::SolidLine);
 
@@ -175,12 +176,14 @@ public:
     bool Execute(ReportEvents& report);
 
 private:
+    void setStyleBit(quint8 bit, bool on);
+    // The current font's measures, found once per font change.
+    const FontMeasure& measure() const;
     void startPage();
     void finishPage();
-    void printAt(double x, const QString& text);
+    void printAt(double x, const QString& text, double width);
     void printInCell(const TabStop& tab, const QString& text);
     void drawBoxLines(const TabStop& tab, int lines, double width);
-    double lineHeightOf(const ReportFont& font) const;
     void noteFontOnLine();
 
     PageSink& m_sink;
@@ -197,6 +200,8 @@ private:
     int m_tab = -1;
     bool m_inCell = false;
     ReportFont m_font;
+    mutable const FontMeasure* m_measure = nullptr;
+    int m_fontIndex = -1; // of the current font in the page record; -1 until it prints there
     QRgb m_penColor = 0xff000000;
     double m_penWidth = PixelWidth;
     Qt::PenStyle m_penStyle = Qt::SolidLine;

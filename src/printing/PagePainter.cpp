@@ -21,17 +21,30 @@ void DrawPage(QPainter& painter, const PageRecord& page, double dotsPerInch, dou
         painter.drawImage(QRectF(at(r.left()), at(r.top()), at(r.width()), at(r.height())),
                           image.picture.image);
     }
+    int font = -1;
     for (const PageRecord::Text& text : page.texts) {
-        const ReportFont& font = page.fonts.at(static_cast<std::size_t>(text.font));
-        // Points turn into the device's dots; the zoom scales them like everything else.
-        painter.setFont(QFont(font.font(font.size * zoom), painter.device()));
-        painter.setPen(QColor::fromRgb(font.color));
+        if (text.font != font) {
+            font = text.font;
+            const ReportFont& face = page.fonts.at(static_cast<std::size_t>(font));
+            // Points turn into the device's dots; the zoom scales them like everything else.
+            painter.setFont(QFont(face.font(face.size * zoom), painter.device()));
+            painter.setPen(QColor::fromRgb(face.color));
+        }
         painter.drawText(QPointF(at(text.x), at(text.baseline)), text.text);
     }
+    QPen pen;
+    pen.setCapStyle(Qt::SquareCap);
+    bool penSet = false;
     for (const PageRecord::Line& line : page.lines) {
-        QPen pen(QColor::fromRgb(line.color), std::max(at(line.width), 1.0), line.style);
-        pen.setCapStyle(Qt::SquareCap);
-        painter.setPen(pen);
+        const QColor colour = QColor::fromRgb(line.color);
+        const double width = std::max(at(line.width), 1.0);
+        if (!penSet || pen.color() != colour || pen.widthF() != width || pen.style() != line.style) {
+            penSet = true;
+            pen.setColor(colour);
+            pen.setWidthF(width);
+            pen.setStyle(line.style);
+            painter.setPen(pen);
+        }
         painter.drawLine(
             QLineF(at(line.line.x1()), at(line.line.y1()), at(line.line.x2()), at(line.line.y2())));
     }

@@ -10,8 +10,10 @@ QFont ReportFont::font(double pointSize) const
     face.setItalic(italic());
     face.setUnderline(underline());
     face.setStrikeOut(strikeOut());
-    // Glyphs keep their outline sizes on every device, so a line measured once fits everywhere.
+    // Glyphs keep their outline sizes on every device, and stand at their plain advances (no kerning, no
+    // ligatures): a line measured once is as wide on every page and device, and measuring costs little.
     face.setHintingPreference(QFont::PreferNoHinting);
+    face.setStyleStrategy(QFont::PreferNoShaping);
     return face;
 }
 

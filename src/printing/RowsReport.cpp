@@ -133,14 +133,11 @@ bool RowsReport::printWrapped(PageEngine& engine, const Entry& entry, const QStr
         printCaption(engine, firstPiece ? entry.field->caption : QString());
     const double x1 = valueLeft(engine);
     const double x2 = engine.PageWidth() - engine.MarginRight();
-    const int needed = engine.MemoLines(m_memo, x1, x2);
-    const int left = engine.LinesLeft();
-    if (needed == 0) {
-        if (left > 0)
-            engine.NewLine();
+    if (m_memo.empty()) {
+        engine.NewLine(); // an empty memo takes its caption's line
         return true;
     }
-    engine.PrintMemo(m_memo, x1, x2, needed > left ? left : 0);
+    engine.PrintMemo(m_memo, x1, x2, engine.LinesLeft()); // as much as the page takes
     return m_memo.empty();
 }
 
