@@ -265,10 +265,13 @@ int main(int argc, char** argv)
     dbase::Table summaryTable;
     summaryTable.open(summaryFolder, "data.dbf");
     int nonEmpty = 0;
-    const double scan = milliseconds([&] {
-        for (summaryTable.first(); !summaryTable.eof(); summaryTable.next())
-            nonEmpty += !store::columnText(summaryTable, country).isEmpty();
-    });
+    double scan = 1e12;
+    for (int round = 0; round < 3; ++round)
+        scan = std::min(scan, milliseconds([&] {
+                            nonEmpty = 0;
+                            for (summaryTable.first(); !summaryTable.eof(); summaryTable.next())
+                                nonEmpty += !store::columnText(summaryTable, country).isEmpty();
+                        }));
     search::SummaryGroups groups;
     double summary = 1e12;
     for (int round = 0; round < 3; ++round)

@@ -47,13 +47,12 @@ void SummaryReport::setColumns(printing::PageEngine& engine) const
     engine.SetTab(-1, Justify::Right, 0.5, cellMargin, printing::BoxAll);
 }
 
-void SummaryReport::printRow(printing::PageEngine& engine, const QStringList& cells, bool fitted) const
+void SummaryReport::printRow(printing::PageEngine& engine, const QStringList& cells) const
 {
+    // A text wider than its cell is shortened from its end, as a report's captions are.
     QString line;
-    for (int i = 0; i < 4; ++i) {
-        const double inner = engine.TabAt(i).width - 2 * cellMargin;
-        line += QLatin1Char('\t') + (fitted ? engine.FitText(cells.value(i), inner) : cells.value(i));
-    }
+    for (int i = 0; i < 4; ++i)
+        line += QLatin1Char('\t') + engine.FitText(cells.value(i), engine.TabAt(i).width - 2 * cellMargin);
     engine.Print(line);
     engine.NewLine();
 }
@@ -74,13 +73,11 @@ bool SummaryReport::PrintPage(printing::PageEngine& engine)
     if (engine.LinesLeft() < 2)
         throw printing::ReportError("The page has no room for the summary.");
     engine.setFont(arial(10, printing::TReportRec::Bold | printing::TReportRec::Italic));
-    printRow(engine, m_headers, false); // a title may reach past its narrow column
+    printRow(engine, m_headers);
     engine.setFont(arial(10, 0));
     for (; m_next < m_groups.groups().size() && engine.LinesLeft() > 0; ++m_next) {
-        printRow(engine,
-                 {m_groups.groups().at(m_next).key, m_groups.countText(m_next), m_groups.sumText(m_next),
-                  m_groups.percentText(m_next)},
-                 true);
+        printRow(engine, {m_groups.groups().at(m_next).key, m_groups.countText(m_next),
+                          m_groups.sumText(m_next), m_groups.percentText(m_next)});
         engine.Idle();
         if (engine.Aborted())
             return false;
@@ -88,10 +85,8 @@ bool SummaryReport::PrintPage(printing::PageEngine& engine)
     if (m_next < m_groups.groups().size() || engine.LinesLeft() < 1)
         return true;
     engine.setBold(true);
-    printRow(
-        engine,
-        {QString::fromLatin1(TotalCaption), m_groups.totalCountText(), m_groups.totalSumText(), QString()},
-        true);
+    printRow(engine, {QString::fromLatin1(TotalCaption), m_groups.totalCountText(), m_groups.totalSumText(),
+                      QString()});
     return false;
 }
 

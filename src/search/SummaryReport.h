@@ -25,7 +25,7 @@ public:
 
 private:
     void setColumns(printing::PageEngine& engine) const;
-    void printRow(printing::PageEngine& engine, const QStringList& cells, bool fitted) const;
+    void printRow(printing::PageEngine& engine, const QStringList& cells) const;
 
     const SummaryGroups& m_groups;
     QString m_title;

@@ -1,6 +1,8 @@
 // Seeds a program folder's public database with a small demo catalog, so a first run has something to
-// browse. It goes through the same database code as the program, so numbering and the table list agree.
+// browse, and two report templates to print it with. It goes through the same database code as the
+// program, so numbering and the table list agree.
 #include "dbase/Errors.h"
+#include "printing/TReportList.h"
 #include "settings/SortSettings.h"
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"
@@ -118,6 +120,51 @@ QByteArray stampPicture(const Stamp& stamp, int index, QSize size)
     return bytes;
 }
 
+// A report definition of the fields (field index, width in hundredths of an inch).
+std::unique_ptr<printing::TReportRec> reportOf(const QString& name, bool columns,
+                                               std::initializer_list<std::pair<int, int>> fields)
+{
+    auto report = std::make_unique<printing::TReportRec>(name);
+    for (const auto& [field, width] : fields)
+        report->AddEntry(field, width);
+    report->LayoutOption = columns ? 0 : 1;
+    report->GridOption = columns ? 0 : 1;
+    report->MarginLeft = report->MarginRight = QStringLiteral("0.5");
+    report->MarginTop = report->MarginBottom = QStringLiteral("0.75");
+    report->PageWidth = QStringLiteral("8.5");
+    report->PageHeight = QStringLiteral("11");
+    return report;
+}
+
+// "Insurance list" (fields in columns, the current definition too) and "Stamp sheet" (fields in rows).
+void writeReportTemplates(const QString& settingsFolder)
+{
+    auto insurance = reportOf(QStringLiteral("Insurance list"), true,
+                              {{0, 165}, {1, 100}, {3, 75}, {5, 95}, {8, 75}, {20, 165}, {9, 75}});
+    insurance->Title = QStringLiteral("Insurance list");
+    auto sheet = reportOf(QStringLiteral("Stamp sheet"), false,
+                          {{0, 200},
+                           {1, 200},
+                           {3, 200},
+                           {4, 200},
+                           {5, 100},
+                           {6, 200},
+                           {7, 150},
+                           {8, 150},
+                           {20, 300},
+                           {27, 400}});
+    sheet->Title = QStringLiteral("Stamp sheet");
+    sheet->TitleOption = 1;
+    printing::TReportRec current;
+    current.CopyFrom(*insurance);
+    current.Name.clear();
+    current.SaveCurrent(settingsFolder);
+    printing::TReportList templates;
+    templates.Append(std::move(insurance));
+    templates.Append(std::move(sheet));
+    templates.Save(settingsFolder);
+}
+
 template <std::size_t N>
 QString pick(const char* const (&choices)[N], QRandomGenerator& random)
 {
@@ -187,6 +234,7 @@ int main(int argc, char** argv)
         // divides.
         settings::SaveSortSettings(session.folders.database, session.tableFileName,
                                    settings::SortSettings{2, false, 0, false});
+        writeReportTemplates(session.folders.settings);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-demo: %s\n", error.what());
         return 1;

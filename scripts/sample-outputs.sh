@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the sample outputs the README shows, from the demo catalog: a columns report and a rows report
+# printed to PDF by tessary-cli with their first pages as PNG (poppler's pdftoppm), and pictures of the
+# report preview and the summary graph (the program's windows under Xvfb).
+#   scripts/sample-outputs.sh [output folder]   (TESSARY_BUILD_DIR picks another build folder)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${1:-$root/docs}
+bin=${TESSARY_BUILD_DIR:-$root/build}/bin
+for program in tessary-cli tessary-demo tessary-screens; do
+    [[ -x $bin/$program ]] || { echo "build first: cmake --build build (missing $program)" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp "$bin"/*.dbf "$bin"/*.dbt "$bin"/*.mdx "$bin"/*.MDX "$folder"/
+"$bin/tessary-demo" "$folder" >/dev/null
+
+cli() { "$bin/tessary-cli" --data-root "$folder" "$@"; }
+cli report --template "Insurance list" --pdf "$folder/columns.pdf"
+cli report --template "Stamp sheet" --pdf "$folder/rows.pdf"
+cli summary --by Country --sort value --pdf "$folder/summary.pdf"
+for name in columns rows summary; do
+    pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$folder/$name.pdf" "$out/report-$name"
+done
+
+xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tessary-screens" "$folder" "$out"
+echo "wrote report-columns.png, report-rows.png, report-summary.png, report-preview.png and summary-graph.png in $out"
