@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <QBuffer>
@@ -46,6 +47,27 @@ double milliseconds(const std::function<void()>& work)
     timer.start();
     work();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of this process in ms: what a loaded machine's other work does not inflate.
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The fastest of rounds of the work: wall ms and processor ms of that round.
+std::pair<double, double> fastest(int rounds, const std::function<void()>& work)
+{
+    std::pair<double, double> best{1e12, 1e12};
+    for (int round = 0; round < rounds; ++round) {
+        const double processor = processorMilliseconds();
+        const double wall = milliseconds(work);
+        if (wall < best.first)
+            best = {wall, processorMilliseconds() - processor};
+    }
+    return best;
 }
 
 // Resident memory of this process in MB.
@@ -265,21 +287,16 @@ int main(int argc, char** argv)
     dbase::Table summaryTable;
     summaryTable.open(summaryFolder, "data.dbf");
     int nonEmpty = 0;
-    double scan = 1e12;
-    for (int round = 0; round < 3; ++round)
-        scan = std::min(scan, milliseconds([&] {
-                            nonEmpty = 0;
-                            for (summaryTable.first(); !summaryTable.eof(); summaryTable.next())
-                                nonEmpty += !store::columnText(summaryTable, country).isEmpty();
-                        }));
+    const auto [scan, scanProcessor] = fastest(3, [&] {
+        nonEmpty = 0;
+        for (summaryTable.first(); !summaryTable.eof(); summaryTable.next())
+            nonEmpty += !store::columnText(summaryTable, country).isEmpty();
+    });
     search::SummaryGroups groups;
-    double summary = 1e12;
-    for (int round = 0; round < 3; ++round)
-        summary =
-            std::min(summary, milliseconds([&] {
-                         groups.Collect(summaryTable, {country, cost, -1, store::FilterScope::AllRecords});
-                         groups.Sort(search::SummaryGroups::Order::Name);
-                     }));
+    const auto [summary, summaryProcessor] = fastest(3, [&] {
+        groups.Collect(summaryTable, {country, cost, -1, store::FilterScope::AllRecords});
+        groups.Sort(search::SummaryGroups::Order::Name);
+    });
 
     std::printf("report: %d pages (reference %d pages), %lld countries in %d records\n\n", reportPages,
                 referencePages, static_cast<long long>(groups.groups().size()), nonEmpty);
@@ -294,7 +311,10 @@ int main(int argc, char** argv)
     std::snprintf(memory, sizeof memory, "resident MB after page 10: %.1f, after page %zu: %.1f",
                   rss.size() > 10 ? rss[9] : 0.0, rss.size(), rss.empty() ? 0.0 : rss.back());
     row("memory during the page-file run", 0, 0, reference, memory);
-    row("reference: scan of the country column", scan, 0, scan);
-    row("summary by country, sorted by name", summary, 300, scan);
+    char processor[64];
+    std::snprintf(processor, sizeof processor, "processor %.1f ms", scanProcessor);
+    row("reference: scan of the country column", scan, 0, scan, processor);
+    std::snprintf(processor, sizeof processor, "processor %.1f ms", summaryProcessor);
+    row("summary by country, sorted by name", summary, 300, scan, processor);
     return 0;
 }

@@ -19,19 +19,39 @@ QString fixed(long double value, int decimals)
     return locale.toString(static_cast<double>(value), 'f', decimals);
 }
 
-// The text a record gives the group key.
-QString keyOf(const dbase::Table& table, int column, QChar separator)
+// The key a record gives its group, and the same upper-cased, as the kind of the field makes them.
+class GroupKey
 {
-    const dbase::FieldDescriptor& field = table.fieldDescriptor(static_cast<std::size_t>(column));
-    if (field.isDate())
-        return SummaryGroups::DateKey(store::columnDate(table, column), separator);
-    if (field.isNumeric()) {
-        if (table.isNull(static_cast<std::size_t>(column)))
-            return {};
-        return QLocale::c().toString(table.asNumber(static_cast<std::size_t>(column)), 'g', 15);
+public:
+    GroupKey(const dbase::Table& table, int column)
+        : m_column(column), m_field(table.fieldDescriptor(static_cast<std::size_t>(column))),
+          m_separator(printing::LocaleDateSeparator())
+    {}
+
+    // What groups compare: text upper-cased in one pass over the stored bytes.
+    QString folded(const dbase::Table& table) const
+    {
+        if (m_field.isText())
+            return store::upperColumnText(table, m_column);
+        return shown(table).toUpper();
     }
-    return store::columnText(table, column);
-}
+
+    QString shown(const dbase::Table& table) const
+    {
+        if (m_field.isDate())
+            return SummaryGroups::DateKey(store::columnDate(table, m_column), m_separator);
+        if (m_field.isNumeric()) {
+            const auto column = static_cast<std::size_t>(m_column);
+            return table.isNull(column) ? QString() : QLocale::c().toString(table.asNumber(column), 'g', 15);
+        }
+        return store::columnText(table, m_column);
+    }
+
+private:
+    int m_column;
+    dbase::FieldDescriptor m_field;
+    QChar m_separator;
+};
 
 // The whole number a field holds; 0 when it holds none.
 int wholeNumber(const dbase::Table& table, int column)
@@ -71,21 +91,22 @@ void SummaryGroups::Collect(dbase::Table& table, const SummaryRequest& request)
 {
     m_groups.clear();
     QHash<QString, int> byKey; // upper-cased key to group
-    const QChar separator = printing::LocaleDateSeparator();
+    const GroupKey key(table, request.byColumn);
     const auto value = static_cast<std::size_t>(request.valueColumn);
+    const bool weighted = request.quantityColumn >= 0;
+    const bool scoped = request.scope != store::FilterScope::AllRecords;
     for (table.first(); !table.eof() && table.recordNumber() != 0; table.next()) {
-        if (!InFilterScope(table, request.scope))
+        if (scoped && !InFilterScope(table, request.scope))
             continue;
-        const QString key = keyOf(table, request.byColumn, separator);
-        const QString folded = key.toUpper();
+        const QString folded = key.folded(table);
         auto found = byKey.find(folded);
         if (found == byKey.end()) {
             found = byKey.insert(folded, static_cast<int>(m_groups.size()));
-            m_groups.append({key, {}});
+            m_groups.append({key.shown(table), {}}); // the first spelling met
         }
         TSummaryRec& totals = m_groups[found.value()].totals;
         const long double amount = table.asNumber(value);
-        if (request.quantityColumn < 0) {
+        if (!weighted) {
             totals.Count += 1;
             totals.Sum += amount;
         } else {
