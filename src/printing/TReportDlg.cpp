@@ -2,6 +2,7 @@
 #include "TReportDlg.h"
 
 #include "controls/HelpPages.h"
+#include "editors/FieldInputGuard.h"
 #include "ReportFields.h"
 #include "ReportPrinter.h"
 #include "ReportUnits.h"
@@ -308,6 +309,8 @@ QWidget* TReportDlg::buildTitlePage()
     TitleEdit = new QLineEdit(group);
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleEdit->setToolTip(QStringLiteral("Enter Report Title"));
+    // The title goes into rep.dat as a short text: Windows-1252, at most 255 characters.
+    editors::FieldInputGuard::install(TitleEdit)->setMaxLength(255);
     layout->addWidget(TitleEdit, 0, 1);
     QGroupBox* box = nullptr;
     TitleOptionGroup =

@@ -229,7 +229,8 @@ void TReportDlg::unitsChosen(int units)
 void TReportDlg::changeFont()
 {
     QFontDialog dialog(m_font, this);
-    if (dialog.exec() == QDialog::Accepted)
+    // A face whose name rep.dat cannot hold is refused, and the report keeps its font.
+    if (dialog.exec() == QDialog::Accepted && messages::isStorableText(this, dialog.selectedFont().family()))
         m_font = dialog.selectedFont();
     showFont();
 }
@@ -247,6 +248,8 @@ void TReportDlg::saveAsTemplate()
                                   QStringLiteral("Enter Report Name:"), QLineEdit::Normal, QString(), &ok);
         if (!ok)
             return;
+        if (!messages::isStorableText(this, name))
+            continue;
         if (TemplateNameFree(list, name)) {
             takeSettings();
             auto record = std::make_unique<TReportRec>();

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -427,6 +428,35 @@ TEST(ReportDialog, SavingATemplateAsksUntilTheNameIsFree)
     const QByteArray before = readFile(f.session.folders.settings + "/report.dat");
     dialog.saveAsTemplate();
     EXPECT_EQ(readFile(f.session.folders.settings + "/report.dat"), before);
+}
+
+TEST(ReportDialog, TextsTheSettingsFilesCannotHoldAreRefused)
+{
+    DialogFixture f;
+    TReportDlg& dialog = f.open();
+    f.include(field::description);
+    ModalWatcher boxes;
+    dialog.TitleEdit->setText(QStringLiteral("Zürich"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Ω"));
+    QApplication::sendEvent(dialog.TitleEdit, &press);
+    EXPECT_EQ(dialog.TitleEdit->text(), "Zürich");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() == 1; }, 2000));
+    EXPECT_TRUE(boxes.texts().value(0).startsWith("These characters cannot be stored: Ω"));
+    // A template name is asked for again.
+    ModalAnswers answers;
+    answers.answerInput(QStringLiteral("Ωmega"));
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (answers.inputs().size() == 1)
+            answers.answerInput(QStringLiteral("Omega"));
+    });
+    again.start(5);
+    dialog.saveAsTemplate();
+    EXPECT_EQ(answers.inputs().size(), 2);
+    printing::TReportList list;
+    list.Load(f.session.folders.settings);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(0).Name, "Omega");
 }
 
 TEST(ReportDialog, LoadingATemplateInCentimetresShowsItUnconverted)
