@@ -1,43 +1,12 @@
 #include "CommandLine.h"
 
+#include "Commands.h"
+
 namespace cli {
 
 namespace {
 
-struct CommandSpec
-{
-    QString name;
-    QStringList options;  // every option takes a value
-    QStringList required; // of the options
-};
-
-const QList<CommandSpec>& commands()
-{
-    static const QList<CommandSpec> specs = {
-        {QStringLiteral("report"),
-         {QStringLiteral("pdf"), QStringLiteral("template"), QStringLiteral("one-record"),
-          QStringLiteral("scope")},
-         {QStringLiteral("pdf")}},
-        {QStringLiteral("summary"),
-         {QStringLiteral("by"), QStringLiteral("value"), QStringLiteral("sort"), QStringLiteral("pdf"),
-          QStringLiteral("scope")},
-         {QStringLiteral("by")}},
-    };
-    return specs;
-}
-
 const QStringList globalOptions = {QStringLiteral("data-root"), QStringLiteral("database")};
-
-// The allowed words of options that take one of a few.
-const QMap<QString, QStringList>& choices()
-{
-    static const QMap<QString, QStringList> map = {
-        {QStringLiteral("sort"), {QStringLiteral("name"), QStringLiteral("value")}},
-        {QStringLiteral("scope"),
-         {QStringLiteral("all"), QStringLiteral("normal"), QStringLiteral("reversed")}},
-    };
-    return map;
-}
 
 } // namespace
 
@@ -53,7 +22,7 @@ store::FilterScope FilterScopeOf(const CommandLine& line)
 
 QString UsageText()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "usage: tessary-cli [--data-root DIR] [--database NAME] COMMAND [OPTIONS]\n"
         "\n"
         "Runs the bulk jobs of Stamp Tessary without a window, on the data the program uses.\n"
@@ -61,18 +30,15 @@ QString UsageText()
         "  --database NAME   a database of the table list, or a table file name (default: the one the\n"
         "                    program opens)\n"
         "\n"
-        "Commands:\n"
-        "  report --pdf FILE [--template NAME] [--one-record NUMBER] [--scope all|normal|reversed]\n"
-        "      prints the current report definition, or the named report template, over the records of the\n"
-        "      saved sort order in the filter scope (default all), or only the record with that number\n"
-        "  summary --by CAPTION [--value CAPTION] [--sort name|value] [--pdf FILE]\n"
-        "          [--scope all|normal|reversed]\n"
-        "      groups the records by a field and sums a numeric field (default: the market value); writes\n"
-        "      the table as tab-separated text, or the printed summary into a PDF file\n"
-        "  --help\n"
-        "      this text\n"
-        "\n"
-        "Exit status: 0 done, 1 the job failed (the reason on standard error), 2 a usage error.\n");
+        "Commands:\n");
+    for (const CommandSpec& spec : Commands())
+        text += spec.usage;
+    text += QStringLiteral("  --help\n"
+                           "      this text\n"
+                           "\n"
+                           "Exit status: 0 done, 1 the job failed (the reason on standard error), 2 a usage "
+                           "error.\n");
+    return text;
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments)
@@ -88,10 +54,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         if (!argument.startsWith(QLatin1String("--"))) {
             if (command)
                 throw UsageError{QStringLiteral("unexpected argument '%1'").arg(argument)};
-            for (const CommandSpec& spec : commands()) {
-                if (spec.name == argument)
-                    command = &spec;
-            }
+            command = FindCommand(argument);
             if (!command)
                 throw UsageError{QStringLiteral("unknown command '%1'").arg(argument)};
             line.command = argument;
@@ -111,9 +74,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         const bool global = globalOptions.contains(name);
         if (!global && !(command && command->options.contains(name)))
             throw UsageError{QStringLiteral("unknown option --%1").arg(name)};
-        if (choices().contains(name) && !choices().value(name).contains(value))
-            throw UsageError{
-                QStringLiteral("--%1 takes %2").arg(name, choices().value(name).join(QLatin1Char('|')))};
+        if (!global && command->choices.contains(name) && !command->choices.value(name).contains(value))
+            throw UsageError{QStringLiteral("--%1 takes %2")
+                                 .arg(name, command->choices.value(name).join(QLatin1Char('|')))};
         if (name == QLatin1String("data-root"))
             line.dataRoot = value;
         else if (name == QLatin1String("database"))

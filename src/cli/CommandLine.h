@@ -16,7 +16,7 @@ struct CommandLine
 {
     QString dataRoot; // empty: the data root the program would use
     QString database; // empty: the database the program would open
-    QString command;  // "report", "summary"; empty for --help
+    QString command;  // a registered command; empty for --help
     QMap<QString, QString> options;
 
     QString option(const QString& name) const { return options.value(name); }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 namespace cli {
@@ -7,8 +13,48 @@ namespace cli {
 class Catalog;
 struct CommandLine;
 
-// Each runs one command; it throws JobError when the job cannot be done, UsageError for a bad value.
-void RunReportCommand(const CommandLine& line, Catalog& catalog);
-void RunSummaryCommand(const CommandLine& line, Catalog& catalog, QTextStream& out);
+// What a command runs with: its command line, standard output, and the database, found when the command
+// first asks for it (a command that works on the data root alone never needs one).
+class CommandContext
+{
+public:
+    CommandContext(const CommandLine& line, QString programFolder, QTextStream& out);
+    ~CommandContext();
+
+    const CommandLine& line;
+    QTextStream& out;
+    const QString programFolder;
+
+    // Throws JobError when the data root or the database cannot be found.
+    Catalog& catalog();
+
+private:
+    std::unique_ptr<Catalog> m_catalog;
+};
+
+// One command of tessary-cli. Each command's source file registers its own, so that a new command
+// touches no other file.
+struct CommandSpec
+{
+    QString name;
+    QStringList options;                // every option takes a value
+    QStringList required;               // of the options
+    QMap<QString, QStringList> choices; // the allowed words of options that take one of a few
+    QString usage;                      // its lines of the usage text
+    // Throws JobError when the job cannot be done, UsageError for a bad value.
+    std::function<void(CommandContext&)> run;
+};
+
+// Every registered command, in the order of their names.
+const QList<CommandSpec>& Commands();
+const CommandSpec* FindCommand(const QString& name);
+
+struct CommandRegistration
+{
+    explicit CommandRegistration(CommandSpec spec);
+};
+
+// The choices of --scope, which every command over the records takes.
+QStringList ScopeChoices();
 
 } // namespace cli

@@ -45,7 +45,7 @@ bool findRecordNumber(dbase::Table& table, double number)
 
 } // namespace
 
-void RunReportCommand(const CommandLine& line, Catalog& catalog)
+static void RunReportCommand(const CommandLine& line, Catalog& catalog)
 {
     const store::Session& session = catalog.session();
     printing::TReportRec definition = definitionOf(line, session.folders.settings);
@@ -87,5 +87,22 @@ void RunReportCommand(const CommandLine& line, Catalog& catalog)
             QStringLiteral("cannot read %1: %2").arg(catalog.tablePath(), QString::fromUtf8(error.what()))};
     }
 }
+
+namespace {
+
+const CommandRegistration registration({
+    QStringLiteral("report"),
+    {QStringLiteral("pdf"), QStringLiteral("template"), QStringLiteral("one-record"),
+     QStringLiteral("scope")},
+    {QStringLiteral("pdf")},
+    {{QStringLiteral("scope"), ScopeChoices()}},
+    QStringLiteral(
+        "  report --pdf FILE [--template NAME] [--one-record NUMBER] [--scope all|normal|reversed]\n"
+        "      prints the current report definition, or the named report template, over the records of the\n"
+        "      saved sort order in the filter scope (default all), or only the record with that number\n"),
+    [](CommandContext& context) { RunReportCommand(context.line, context.catalog()); },
+});
+
+} // namespace
 
 } // namespace cli

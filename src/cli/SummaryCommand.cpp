@@ -25,7 +25,7 @@ const dbase::FieldDescriptor& fieldOf(Catalog& catalog, const dbase::Table& tabl
 
 } // namespace
 
-void RunSummaryCommand(const CommandLine& line, Catalog& catalog, QTextStream& out)
+static void RunSummaryCommand(const CommandLine& line, Catalog& catalog, QTextStream& out)
 {
     std::unique_ptr<dbase::Table> table = catalog.openPlain();
     search::SummarySettings& settings = search::SummarySettings::program();
@@ -82,5 +82,24 @@ void RunSummaryCommand(const CommandLine& line, Catalog& catalog, QTextStream& o
             << groups.percentText(i) << '\n';
     out << "Total:" << tab << groups.totalCountText() << tab << groups.totalSumText() << tab << '\n';
 }
+
+namespace {
+
+const CommandRegistration registration({
+    QStringLiteral("summary"),
+    {QStringLiteral("by"), QStringLiteral("value"), QStringLiteral("sort"), QStringLiteral("pdf"),
+     QStringLiteral("scope")},
+    {QStringLiteral("by")},
+    {{QStringLiteral("sort"), {QStringLiteral("name"), QStringLiteral("value")}},
+     {QStringLiteral("scope"), ScopeChoices()}},
+    QStringLiteral(
+        "  summary --by CAPTION [--value CAPTION] [--sort name|value] [--pdf FILE]\n"
+        "          [--scope all|normal|reversed]\n"
+        "      groups the records by a field and sums a numeric field (default: the market value); writes\n"
+        "      the table as tab-separated text, or the printed summary into a PDF file\n"),
+    [](CommandContext& context) { RunSummaryCommand(context.line, context.catalog(), context.out); },
+});
+
+} // namespace
 
 } // namespace cli

@@ -39,13 +39,9 @@ int main(int argc, char** argv)
             std::fputs(qPrintable(cli::UsageText()), stdout);
             return 0;
         }
-        cli::Catalog catalog(line, QCoreApplication::applicationDirPath());
-        if (line.command == QLatin1String("report")) {
-            cli::RunReportCommand(line, catalog);
-        } else {
-            QTextStream out(stdout);
-            cli::RunSummaryCommand(line, catalog, out);
-        }
+        QTextStream out(stdout);
+        cli::CommandContext context(line, QCoreApplication::applicationDirPath(), out);
+        cli::FindCommand(line.command)->run(context);
         return 0;
     } catch (const cli::UsageError& error) {
         std::fprintf(stderr, "tessary-cli: %s\n%s", qPrintable(error.message), qPrintable(cli::UsageText()));
