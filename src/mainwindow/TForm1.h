@@ -286,6 +286,7 @@ private:
     void focusSelectedRecordButton();
     void exitProgram();
     void openManual();
+    void openWebPage(const QString& address);
     void emailSupport();
     void showAbout();
     // --- Filters, Search and Replace (TForm1Search.cpp) ---

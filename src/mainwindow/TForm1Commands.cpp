@@ -12,6 +12,7 @@
 #include "store/TRecordTemplateList.h"
 #include "TForm1.h"
 #include "TSpeedBar.h"
+#include "web/TBrowser.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -31,6 +32,8 @@ constexpr int templatePanelHelpContext = 99;
 
 const QString manualFileName = QStringLiteral("manual.rtf");
 const QString supportAddress = QStringLiteral("mailto:support@kestovan.example");
+const QString homePageAddress = QStringLiteral("www.kestovan.example/");
+const QString faqAddress = QStringLiteral("www.kestovan.example/faq.htm");
 
 void addHelp(QMenu* menu, int context)
 {
@@ -97,8 +100,10 @@ void TForm1::createCommands()
                [this] { help::showContext(property("helpContext").toInt()); });
     addCommand(Command::Tips, QStringLiteral("&Tips"), QString(), notBuilt);
     addCommand(Command::Manual, QStringLiteral("&Manual"), QString(), [this] { openManual(); });
-    addCommand(Command::HomePage, QStringLiteral("Home &Page"), QString(), notBuilt);
-    addCommand(Command::OnlineFaq, QStringLiteral("&Online FAQ"), QString(), notBuilt);
+    addCommand(Command::HomePage, QStringLiteral("Home &Page"), QString(),
+               [this] { openWebPage(homePageAddress); });
+    addCommand(Command::OnlineFaq, QStringLiteral("&Online FAQ"), QString(),
+               [this] { openWebPage(faqAddress); });
     addCommand(Command::EmailSupport, QStringLiteral("&Email Support"), QString(),
                [this] { emailSupport(); });
     addCommand(Command::About, QStringLiteral("&About"), QString(), [this] { showAbout(); });
@@ -529,6 +534,13 @@ void TForm1::openManual()
         messages::error(
             this, QStringLiteral("Could not load Manual.rtf file!\nTry to load Manual.rtf file into your "
                                  "word processor."));
+}
+
+void TForm1::openWebPage(const QString& address)
+{
+    web::TBrowser browser(this);
+    browser.Address = address;
+    browser.Open();
 }
 
 void TForm1::emailSupport()

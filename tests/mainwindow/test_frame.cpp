@@ -6,6 +6,7 @@
 #include "NextModal.h"
 #include "RecordWindowFixture.h"
 #include "settings/PageOrder.h"
+#include "web/TBrowser0.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -354,7 +355,8 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         {TForm1::Command::Summary, "Display Summary", true},
         {TForm1::Command::First, "First", false},
         {TForm1::Command::Tips, "Tips", false},
-        {TForm1::Command::HomePage, "Home Page", false},
+        {TForm1::Command::HomePage, "Home Page", true},
+        {TForm1::Command::OnlineFaq, "Online FAQ", true},
         {TForm1::Command::About, "About", true},
         {TForm1::Command::Manual, "Manual", true},
     };
@@ -371,6 +373,19 @@ TEST_F(RecordWindowTest, AMissingManualIsReported)
     EXPECT_EQ(boxes.texts(),
               QStringList({"Could not load Manual.rtf file!\nTry to load Manual.rtf file into your "
                            "word processor."}));
+}
+
+TEST_F(RecordWindowTest, TheHomePageButtonUsesTheBrowserLink)
+{
+    TForm1& window = open();
+    // Offscreen there is no desktop way to open an address, and without xdg-open no browser either.
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    window.navigationBar()->findChild<QAbstractButton*>("NavigationHomePage")->click();
+    window.command(TForm1::Command::OnlineFaq)->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(boxes.texts(), QStringList(2, QString::fromLatin1(web::TBrowser0::NotFoundMessage)));
 }
 
 TEST_F(RecordWindowTest, TheRecordPagesOrderIsKeptPerTable)
