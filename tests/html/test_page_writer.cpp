@@ -4,9 +4,12 @@
 #include "html/OutputFolder.h"
 #include "html/PagePictures.h"
 #include "html/TemplatePage.h"
+#include "html/THtmlWaitDlg.h"
 #include "SiteFixture.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <QPushButton>
 
 using html::HtmlWriter;
 using html::THtmlData;
@@ -444,11 +447,11 @@ TEST(HtmlWriterRun, StopEndsTheRunWithClosedPages)
     html::RecordSource records(table);
     const html::FieldValues values = f.values();
     HtmlWriter writer(f.project, records, values, f.db.prompts);
-    int seen = 0;
-    writer.yield = [&] {
-        if (++seen == 1)
-            writer.Stop();
-    };
+    html::THtmlWaitDlg wait(writer);
+    wait.show();
+    EXPECT_EQ(wait.findChild<QLabel*>("WaitText")->text(), "Generating Report. Please, Wait...");
+    // Stop is pressed while the first record is written.
+    writer.yield = [&] { wait.findChild<QPushButton*>("Stop")->click(); };
     EXPECT_EQ(writer.Generate(f.site.filePath("index.htm")), HtmlWriter::Outcome::Stopped);
     const QString page = f.page("index.htm");
     EXPECT_TRUE(page.contains("Stamp 1"));
