@@ -2,6 +2,7 @@
 // beside a reference of the same run that writes the same page texts to the same number of files with
 // plain QFile writes and saves the same pictures with QImage::save.
 //   html_bench [records]
+// Each figure is the median of five runs.
 #include "dbase/Table.h"
 #include "html/FieldValues.h"
 #include "html/HtmlWriter.h"
@@ -11,6 +12,7 @@
 #include "store/Prompts.h"
 #include "store/TemplateTables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <QDir>
@@ -114,12 +116,25 @@ int main(int argc, char** argv)
 
     PrintedPrompts prompts;
     html::RecordSource source(table);
-    html::HtmlWriter writer(project, source, values, prompts);
-    const double site =
-        milliseconds([&] { writer.Generate(project.ReportDir + QStringLiteral("/index.htm")); });
+    // Site and reference each run several times into new folders; the medians are shown.
+    constexpr int runs = 5;
+    QList<double> sites;
+    QList<double> texts;
+    QList<double> saves;
+    const QString siteFolder = project.ReportDir;
+    for (int run = 0; run < runs; ++run) {
+        project.ReportDir = siteFolder + QString::number(run);
+        html::HtmlWriter writer(project, source, values, prompts);
+        sites.append(
+            milliseconds([&] { writer.Generate(project.ReportDir + QStringLiteral("/index.htm")); }));
+    }
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
 
     // The reference: the same texts into as many files, the same pictures saved by Qt.
-    QDir written(project.ReportDir);
+    QDir written(siteFolder + QStringLiteral("0"));
     QList<QPair<QString, QByteArray>> pages;
     for (const QString& name : written.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
         QFile file(written.filePath(name));
@@ -129,21 +144,24 @@ int main(int argc, char** argv)
     QList<QImage> images;
     for (table.first(); !table.eof(); table.next())
         images.append(pictures::StoredPicture::decode(store::columnBlob(table, smallPicture)));
-    const QString reference = work.filePath(QStringLiteral("reference"));
-    QDir().mkpath(reference);
-    double referenceTexts = 0;
-    double referencePictures = 0;
-    referenceTexts = milliseconds([&] {
-        for (const auto& [name, text] : pages) {
-            QFile file(reference + QLatin1Char('/') + name);
-            file.open(QIODevice::WriteOnly);
-            file.write(text);
-        }
-    });
-    referencePictures = milliseconds([&] {
-        for (qsizetype i = 0; i < images.size(); ++i)
-            images.at(i).save(reference + QStringLiteral("/p%1.jpg").arg(i), "JPG", 75);
-    });
+    for (int run = 0; run < runs; ++run) {
+        const QString reference = work.filePath(QStringLiteral("reference%1").arg(run));
+        QDir().mkpath(reference);
+        texts.append(milliseconds([&] {
+            for (const auto& [name, text] : pages) {
+                QFile file(reference + QLatin1Char('/') + name);
+                file.open(QIODevice::WriteOnly);
+                file.write(text);
+            }
+        }));
+        saves.append(milliseconds([&] {
+            for (qsizetype i = 0; i < images.size(); ++i)
+                images.at(i).save(reference + QStringLiteral("/p%1.jpg").arg(i), "JPG", 75);
+        }));
+    }
+    const double site = median(sites);
+    const double referenceTexts = median(texts);
+    const double referencePictures = median(saves);
     const double referenceTotal = referenceTexts + referencePictures;
 
     const qsizetype pictureFiles = written.entryList({QStringLiteral("*.jpg")}, QDir::Files).size();

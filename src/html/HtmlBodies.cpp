@@ -7,6 +7,7 @@
 #include "pictures/PictureFile.h"
 #include "RecordSource.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -318,9 +319,15 @@ void HtmlWriter::writePicture(Page& page, const RunField& field, int number)
         (m_project.ImageFormat == THtmlData::ConvertToJpeg ? QStringLiteral(".jpg") : QStringLiteral(".gif"));
     if (m_project.ImageFiles == 0) {
         // A picture that cannot be saved is skipped; its tag is written all the same.
+        // Written plainly: a site's pictures are made anew each run and need no safe replacement, which
+        // would cost a flush to the disk per picture.
         const QString path = m_folder->claim(name);
-        if (!path.isEmpty())
-            pictures::PictureFile::write(picture, path);
+        const QByteArray bytes = pictures::PictureFile::encode(
+            picture, m_project.ImageFormat == THtmlData::ConvertToJpeg ? pictures::PictureFile::Format::Jpeg
+                                                                       : pictures::PictureFile::Format::Gif);
+        QFile file(path);
+        if (!path.isEmpty() && !bytes.isEmpty() && file.open(QIODevice::WriteOnly))
+            file.write(bytes);
     }
     page.out.writeLine(QStringLiteral("<IMG SRC=\"") + AttributeValue(page.prefix + name) +
                        QStringLiteral("\">"));

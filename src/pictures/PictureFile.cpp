@@ -31,6 +31,8 @@ QByteArray encodeWithQt(const QImage& image, const char* format, int quality)
     return writer.write(image) ? bytes : QByteArray();
 }
 
+} // namespace
+
 QByteArray encode(const QImage& image, Format format)
 {
     switch (format) {
@@ -49,8 +51,6 @@ QByteArray encode(const QImage& image, Format format)
     }
     return {};
 }
-
-} // namespace
 
 Format formatForSaving(const QString& path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -30,6 +31,10 @@ QImage read(const QString& path);
 // A small version of the picture for a file dialog's preview, decoded at reduced size where the format
 // allows.
 QImage readPreview(const QString& path, const QSize& bounds);
+
+// The bytes of a picture file in the format: JPEG at quality 75 from true colour. Empty when it cannot be
+// encoded.
+QByteArray encode(const QImage& image, Format format);
 
 // Writes the picture in the format of the extension: JPEG at quality 75 from true colour. The file is
 // replaced only when the whole picture was written, so a failed save keeps the old file. False for an
