@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const QString folder =
-        QDir(QDir::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
+        QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
             .filePath(QStringLiteral("fuzz_html_%1").arg(QCoreApplication::applicationPid()));
     static const bool made = QDir().mkpath(folder);
     if (!made)
