@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the sample outputs the README shows, from the demo catalog: a columns report and a rows report
 # printed to PDF by tessary-cli with their first pages as PNG (poppler's pdftoppm), and pictures of the
-# report preview and the summary graph (the program's windows under Xvfb).
+# report preview and the summary graph (the program's windows under Xvfb), and the demo's web site by
+# country, its main page and one country's page taken with headless Chromium.
 #   scripts/sample-outputs.sh [output folder]   (TESSARY_BUILD_DIR picks another build folder)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,4 +27,15 @@ for name in columns rows summary; do
 done
 
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tessary-screens" "$folder" "$out"
-echo "wrote report-columns.png, report-rows.png, report-summary.png, report-preview.png and summary-graph.png in $out"
+
+main=$(cli --order Country html --template Countries --out "$folder/site")
+group=$(sed -n 's/.*HREF="\([^"]*\)">Canada<.*/\1/p' "$main")
+shoot() {
+    chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+        --disable-component-update --disable-sync --user-data-dir="$folder/chromium" --hide-scrollbars \
+        --window-size=1024,768 --screenshot="$2" "file://$1" 2>/dev/null
+}
+shoot "$main" "$out/site-main.png"
+shoot "$folder/site/$group" "$out/site-group.png"
+echo "wrote report-columns.png, report-rows.png, report-summary.png, report-preview.png, summary-graph.png," \
+    "site-main.png and site-group.png in $out"

@@ -79,6 +79,7 @@ Catalog::Catalog(const CommandLine& line, const QString& programFolder)
     folders.database = table.folder;
     if (!line.database.isEmpty())
         resolveDatabase(line.database);
+    m_sortCaption = line.order;
     m_session.captions = settings::LoadCaptions(folders.settings);
     if (m_session.captions.isEmpty())
         m_session.captions = store::DesignedCaptions();
@@ -139,6 +140,12 @@ std::unique_ptr<dbase::Table> Catalog::openSorted()
     store::DatabaseFolder folder(m_session, prompts);
     store::TIndex index(m_session, prompts);
     index.LoadSortSettings();
+    if (!m_sortCaption.isEmpty()) {
+        const int field = fieldOfCaption(m_sortCaption);
+        if (field < 0)
+            throw JobError{QStringLiteral("no field has the caption \"%1\"").arg(m_sortCaption)};
+        index.setSortSettings({static_cast<quint8>(field + store::FirstFieldOffset), false, 0, false});
+    }
     const std::string tag = index.FindOrCreateTag(folder);
     if (tag.empty())
         throw JobError{QString::fromLatin1(store::TIndex::UnableToCreateIndexMessage).replace('\n', ' ')};

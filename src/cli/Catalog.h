@@ -35,8 +35,9 @@ public:
     const store::Session& session() const { return m_session; }
     QString tablePath() const;
 
-    // The record table in the saved sort order (the tag for it is made when missing, which needs the
-    // table to itself); shared, like the program's own. Throws JobError when it cannot be opened.
+    // The record table in the saved sort order, or by the field of --order (the tag for it is made when
+    // missing, which needs the table to itself); shared, like the program's own. Throws JobError when it
+    // cannot be opened.
     std::unique_ptr<dbase::Table> openSorted();
     // The record table in record order.
     std::unique_ptr<dbase::Table> openPlain();
@@ -49,6 +50,7 @@ private:
     void requireTable() const;
 
     store::Session m_session;
+    QString m_sortCaption;
 };
 
 } // namespace cli

@@ -6,7 +6,8 @@ namespace cli {
 
 namespace {
 
-const QStringList globalOptions = {QStringLiteral("data-root"), QStringLiteral("database")};
+const QStringList globalOptions = {QStringLiteral("data-root"), QStringLiteral("database"),
+                                   QStringLiteral("order")};
 
 } // namespace
 
@@ -23,12 +24,13 @@ store::FilterScope FilterScopeOf(const CommandLine& line)
 QString UsageText()
 {
     QString text = QStringLiteral(
-        "usage: tessary-cli [--data-root DIR] [--database NAME] COMMAND [OPTIONS]\n"
+        "usage: tessary-cli [--data-root DIR] [--database NAME] [--order CAPTION] COMMAND [OPTIONS]\n"
         "\n"
         "Runs the bulk jobs of Stamp Tessary without a window, on the data the program uses.\n"
         "  --data-root DIR   the data root (default: the one the program uses)\n"
         "  --database NAME   a database of the table list, or a table file name (default: the one the\n"
         "                    program opens)\n"
+        "  --order CAPTION   the records in the order of that field (default: the saved sort order)\n"
         "\n"
         "Commands:\n");
     for (const CommandSpec& spec : Commands())
@@ -81,6 +83,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.dataRoot = value;
         else if (name == QLatin1String("database"))
             line.database = value;
+        else if (name == QLatin1String("order"))
+            line.order = value;
         else
             line.options.insert(name, value);
     }

@@ -10,12 +10,13 @@
 namespace cli {
 
 // A command line as tessary-cli reads it:
-//   tessary-cli [--data-root DIR] [--database NAME] COMMAND [OPTIONS]
+//   tessary-cli [--data-root DIR] [--database NAME] [--order CAPTION] COMMAND [OPTIONS]
 // Options take their value as the next argument or after "=".
 struct CommandLine
 {
     QString dataRoot; // empty: the data root the program would use
     QString database; // empty: the database the program would open
+    QString order;    // a field's caption; empty: the saved sort order
     QString command;  // a registered command; empty for --help
     QMap<QString, QString> options;
 

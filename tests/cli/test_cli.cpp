@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "html/THtmlData.h"
 #include "printing/TReportList.h"
 #include "printing/TReportRec.h"
 #include "settings/FieldTexts.h"
@@ -297,4 +298,35 @@ TEST(CommandLineTool, SummaryAsPdf)
     EXPECT_TRUE(QRegularExpression("Great Britain\\s+1\\s+1234.50\\s+98.2").match(text).hasMatch())
         << text.toStdString();
     EXPECT_TRUE(QRegularExpression("Total :\\s+6\\s+1256.50").match(text).hasMatch());
+}
+
+TEST(CommandLineTool, HtmlWritesTheSiteOfTheCurrentProjectOrATemplate)
+{
+    CliCatalog catalog;
+    html::THtmlData project;
+    project.Fields.append(html::TDataField(QStringLiteral("Stamp Description:")));
+    ASSERT_TRUE(project.SaveToFile(catalog.session.folders.database));
+    QTemporaryDir site;
+
+    const Result written = catalog.cli({"html", "--out", site.path()});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, site.filePath("index.htm") + '\n');
+    QFile page(site.filePath("index.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains("Penny Black"));
+    EXPECT_LT(text.indexOf("Basel Dove"), text.indexOf("Penny Black")); // the saved sort order
+
+    const Result byCountry = catalog.cli({"--order", "Country", "html", "--out", site.path()});
+    ASSERT_EQ(byCountry.status, 0) << byCountry.err.toStdString();
+    QFile again(site.filePath("index.htm"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    const QString sorted = QString::fromUtf8(again.readAll());
+    EXPECT_LT(sorted.indexOf("Penny Black"), sorted.indexOf("Basel Dove"));
+    EXPECT_EQ(catalog.cli({"--order", "Nothing", "html", "--out", site.path()}).status, 1);
+
+    const Result missing = catalog.cli({"html", "--out", site.path(), "--template", "No such"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(lineCount(missing.err), 1);
+    EXPECT_TRUE(missing.err.contains("No such"));
 }

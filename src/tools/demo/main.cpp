@@ -1,7 +1,8 @@
 // Seeds a program folder's public database with a small demo catalog, so a first run has something to
-// browse, and two report templates to print it with. It goes through the same database code as the
-// program, so numbering and the table list agree.
+// browse, two report templates to print it with and a web-site template to publish it with. It goes through
+// the same database code as the program, so numbering and the table list agree.
 #include "dbase/Errors.h"
+#include "html/THtmlList.h"
 #include "printing/TReportList.h"
 #include "settings/SortSettings.h"
 #include "store/ColumnValues.h"
@@ -165,6 +166,27 @@ void writeReportTemplates(const QString& settingsFolder)
     templates.Save(settingsFolder);
 }
 
+// "Countries": a 2-level site, a main page of the countries and a page of stamps for each (the current
+// project too).
+void writeHtmlTemplate(const QString& databaseFolder)
+{
+    html::THtmlData project(QStringLiteral("Countries"));
+    project.ReportType = html::THtmlData::TwoLevel;
+    project.GroupBy1 = 2; // Country, the second of the fields records can be grouped by
+    project.ImageFormat = html::THtmlData::ConvertToJpeg;
+    project.AlternateRows = true;
+    project.DisplayGroupHeader = true;
+    for (const char* caption : {"Stamp Description:", "Catalog #:", "Date Issued:", "Face Value:",
+                                "Market Value:", "Small Picture:"})
+        project.Fields.append(html::TDataField(QString::fromUtf8(caption)));
+    project.MainPage.Title = QStringLiteral("My stamps by country");
+    project.Level2Page.Title = QStringLiteral("Stamps of one country");
+    project.SaveToFile(databaseFolder);
+    html::THtmlList templates;
+    templates.SaveAs(project, project.Name, {QStringLiteral("The catalog as a small web site by country.")});
+    templates.SaveToFile(databaseFolder);
+}
+
 template <std::size_t N>
 QString pick(const char* const (&choices)[N], QRandomGenerator& random)
 {
@@ -235,6 +257,7 @@ int main(int argc, char** argv)
         settings::SaveSortSettings(session.folders.database, session.tableFileName,
                                    settings::SortSettings{2, false, 0, false});
         writeReportTemplates(session.folders.settings);
+        writeHtmlTemplate(session.folders.database);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-demo: %s\n", error.what());
         return 1;
