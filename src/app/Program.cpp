@@ -5,7 +5,7 @@
 #include "mainwindow/TForm3.h"
 #include "options/TAboutBox.h"
 #include "options/TTrayForm.h"
-#include "security/LogInGate.h"
+#include "security/LogIn.h"
 #include "settings/FieldTexts.h"
 #include "settings/ShutdownMarker.h"
 #include "SignalBridge.h"

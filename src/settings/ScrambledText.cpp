@@ -2,22 +2,17 @@
 
 #include "FileAccess.h"
 #include "FixedLayout.h"
+#include "ScrambleKey.h"
 #include "ValueReader.h"
 #include "ValueWriter.h"
-
-#include <array>
 
 namespace settings {
 
 namespace {
 
-// Changing a byte here makes every stored password and folder of existing files unreadable.
-constexpr std::array<quint8, 10> key = {0x13, 0x07, 0x1D, 0x02, 0x19, 0x0B, 0x11, 0x05, 0x1F, 0x0E};
-
 QByteArray scrambleBytes(QByteArray bytes)
 {
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(static_cast<quint8>(bytes[i]) ^ key[static_cast<std::size_t>(i % 10)]);
+    ScrambleBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
     return bytes;
 }
 

@@ -50,6 +50,7 @@ struct Session
 
     PublicAccess publicAccess = PublicAccess::ReadWrite;
     bool supervisor = true; // without a log-in the person at the keyboard is the supervisor
+    QString currentUserId;  // the user ID of the account that logged in; empty for the supervisor
     bool copyBufferHoldsRecord = false;
 
     // Read-only access and the loaded database lies in the public database folder.
