@@ -6,6 +6,7 @@
 #include "options/TAboutBox.h"
 #include "options/TTrayForm.h"
 #include "security/LogIn.h"
+#include "security/TLoginDlg.h"
 #include "settings/FieldTexts.h"
 #include "settings/ShutdownMarker.h"
 #include "SignalBridge.h"
@@ -63,16 +64,25 @@ bool Program::start()
     // 5. The public database folder and its backup folder.
     ensureDataFolders();
 
-    // 6. The log-in gate, when the settings ask for it. Accounts are not kept by this build yet, so a
-    // gate that is asked for cannot be passed.
+    // 6. The log-in gate, when the settings ask for it; it fixes the settings folder and the access of the
+    // run. Without it the person at the keyboard is the supervisor, on the public database folder.
+    folders.settings = folders.publicDatabase;
     if (programSettingsRead && security::LogInGateRequired(m_session.program)) {
-        m_splash.reset();
-        messages::error(nullptr, QStringLiteral("Incorrect Login!"));
-        return false;
+        const security::LogInResult result = TLoginDlg::StartupLogin(m_session);
+        if (result != security::LogInResult::Ok) {
+            m_splash.reset();
+            messages::error(nullptr,
+                            result == security::LogInResult::AccountInactive
+                                ? QStringLiteral("Your acount has been disactivated! Please, contact "
+                                                 "the System Supervisor.")
+                                : QStringLiteral("Incorrect Login!"));
+            return false;
+        }
     }
+    if (m_session.supervisor)
+        security::SealSupervisorPassword(m_session);
 
     // 7. Database-level settings of the settings folder, with the last-used table.
-    folders.settings = folders.publicDatabase;
     settings::LoadDatabaseSettings(m_session.database, folders.settings);
     const settings::CurrentTable table = settings::RestoreLastUsedTable(
         m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase,

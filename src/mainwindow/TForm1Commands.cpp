@@ -8,6 +8,7 @@
 #include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/controls/TSortButton.h"
 #include "options/TAboutBox.h"
+#include "security/TPasswordDlg.h"
 #include "store/DatabaseFolder.h"
 #include "store/TRecordTemplateList.h"
 #include "TForm1.h"
@@ -87,7 +88,8 @@ void TForm1::createCommands()
                [this] { NextRecord(); });
     addCommand(Command::Export, QStringLiteral("&Export"), QString(), notBuilt);
     addCommand(Command::Import, QStringLiteral("&Import"), QString(), notBuilt);
-    addCommand(Command::Password, QStringLiteral("&Password"), QStringLiteral("Change Password"), notBuilt);
+    addCommand(Command::Password, QStringLiteral("&Password"), QStringLiteral("Change Password"),
+               [this] { PasswordCommand(m_session, this); });
     addCommand(Command::Maintenance, QStringLiteral("&Maintenance"),
                QStringLiteral("Database Maintenance Functions"), notBuilt);
     addCommand(Command::Filter, QStringLiteral("&Filter"), QStringLiteral("Define/Use Filter"),

@@ -7,6 +7,7 @@
 #include "options/TTrayForm.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "ProgramFolder.h"
+#include "security/PasswordHash.h"
 #include "settings/SortSettings.h"
 #include "store/TIndex.h"
 
@@ -76,9 +77,9 @@ TEST(SettingsRoundTrip, RunsThatChangeNothingLeaveEverySettingAsTheRunBeforeWrot
         options.showReminders = false;
         options.fonts[settings::DatabaseSettings::RecordButtonFont].pointSize = 9;
         options.fonts[settings::DatabaseSettings::MultiLineFieldFont].underline = true;
-        // The program-level items that leave the log-in gate off.
+        // The program-level items that leave the log-in gate off; the password as the program keeps it.
         program.session().program.publicAccess = 1;
-        program.session().program.supervisorPassword = QStringLiteral("Zürich 1843");
+        program.session().program.supervisorPassword = security::HashPassword(QStringLiteral("Zürich 1843"));
         chosenProgram = program.session().program;
         TForm1& window = *program.mainWindow();
         onNextModal<QFontDialog>([&italic](QFontDialog* dialog) {

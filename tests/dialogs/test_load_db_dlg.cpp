@@ -5,6 +5,8 @@
 #include "mainwindow/dialogs/TLoadDbDlg.h"
 #include "ModalWatcher.h"
 #include "NextModal.h"
+#include "security/PasswordHash.h"
+#include "security/TLoginDlg.h"
 
 #include <gtest/gtest.h>
 #include <QGroupBox>
@@ -181,6 +183,40 @@ TEST(LoadDatabaseDialog, DeleteNeedsYesTypedAndThePassedSecurityCheck)
         EXPECT_EQ(listed(dialog), c.deleted ? QStringList("data.dbf") : QStringList({"data.dbf", "Spare"}));
         EXPECT_EQ(QFile::exists(db.privateFolder + "/data_1.dbf"), !c.deleted);
         EXPECT_EQ(boxes.texts(), c.deleted ? QStringList("Table Deleted.") : QStringList());
+    }
+}
+
+TEST(LoadDatabaseDialog, WithPasswordsInForceADeletionNeedsTheSecurityCheckOfTheLogIn)
+{
+    struct Case
+    {
+        const char* password; // nullptr: no password is in force, and nothing is asked
+        bool deleted;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"Boss", false}, Case{"boss", true}}) {
+        SCOPED_TRACE(c.password ? c.password : "no password");
+        Folders db(true);
+        db.session.program.passwordMode = c.password ? 0 : 1;
+        db.session.program.supervisorPassword = security::HashPassword("boss");
+        db.open();
+        TLoadDbDlg dialog(db.session, *db.folder);
+        answerEditDialog("Spare", {});
+        dialog.NewBtn->click();
+        QString caption;
+        QTimer* login = onNextModal<TLoginDlg>([&](TLoginDlg* check) {
+            caption = check->windowTitle();
+            QTest::keyClicks(check->PasswordEdit, c.password);
+            check->OKBtn->click();
+        });
+        ModalWatcher boxes;
+        answerConfirmation("yes");
+        dialog.DbList->setCurrentRow(1);
+        dialog.DeleteBtn->click();
+        if (!c.password)
+            login->stop();
+        EXPECT_EQ(caption, c.password ? "Security Check" : "");
+        EXPECT_EQ(QFile::exists(db.privateFolder + "/data_1.dbf"), !c.deleted);
+        EXPECT_FALSE(db.session.supervisor) << "the check puts no one else in charge";
     }
 }
 

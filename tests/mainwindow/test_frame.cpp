@@ -5,8 +5,13 @@
 #include "mainwindow/TSpeedBar.h"
 #include "NextModal.h"
 #include "RecordWindowFixture.h"
+#include "security/LogIn.h"
+#include "security/PasswordHash.h"
+#include "security/TPasswordDlg.h"
+#include "security/TUserList.h"
 #include "settings/PageOrder.h"
 #include "web/TBrowser0.h"
+#include "WindowAnswers.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -349,7 +354,7 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         {TForm1::Command::Options, "Set Options", false},
         {TForm1::Command::Print, "Create and Print Reports or Labels", true},
         {TForm1::Command::HtmlReport, "Generate HTML Report", false},
-        {TForm1::Command::Password, "Change Password", false},
+        {TForm1::Command::Password, "Change Password", true},
         {TForm1::Command::Maintenance, "Database Maintenance Functions", false},
         {TForm1::Command::Filter, "Define/Use Filter", true},
         {TForm1::Command::Summary, "Display Summary", true},
@@ -364,6 +369,29 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         EXPECT_EQ(window.command(which)->toolTip(), hint);
         EXPECT_EQ(window.command(which)->isEnabled(), built) << hint;
     }
+}
+
+TEST_F(RecordWindowTest, ThePasswordCommandChangesThePasswordOfWhoeverLoggedIn)
+{
+    security::TUserList users;
+    ASSERT_TRUE(users.AddUser("Anna", "anna", 0, 0, "tulip"));
+    ASSERT_TRUE(users.Save(session.folders.dataRoot));
+    session.program.passwordMode = 0;
+    session.program.usersCount = 1;
+    session.supervisor = false;
+    session.currentUserId = "anna";
+    TForm1& window = open();
+    const auto type = [](const QString& password) {
+        return [password](TPasswordDlg* dialog) {
+            QTest::keyClicks(dialog->PasswordEdit, password);
+            dialog->OKBtn->click();
+        };
+    };
+    WindowAnswers<TPasswordDlg> answers({type("tulip"), type("lily"), type("lily")});
+    window.command(TForm1::Command::Password)->trigger();
+    EXPECT_EQ(answers.captions(), QStringList(3, "Password Dialog"));
+    EXPECT_EQ(boxes.texts(), QStringList("New Password accepted!"));
+    EXPECT_EQ(security::LogIn(session, "anna", "lily").result, security::LogInResult::Ok);
 }
 
 TEST_F(RecordWindowTest, AMissingManualIsReported)

@@ -1,6 +1,7 @@
 #include "TLoadDbDlg.h"
 
 #include "controls/HelpPages.h"
+#include "security/TLoginDlg.h"
 #include "settings/ProgramSettings.h"
 #include "store/Session.h"
 #include "TDeleteDlg1.h"
@@ -29,7 +30,8 @@ QPushButton* button(const QString& caption, const char* name)
 } // namespace
 
 TLoadDbDlg::TLoadDbDlg(store::Session& session, store::DatabaseFolder& database, QWidget* parent)
-    : QDialog(parent), m_session(session), m_prompts(this), m_list(database, m_prompts)
+    : QDialog(parent), m_session(session), m_prompts(this), m_list(database, m_prompts),
+      m_securityCheck([this] { return TLoginDlg::SecurityCheck(m_session, this); })
 {
     buildWindow();
     const bool publicFolder = settings::SameFolder(session.folders.database, session.folders.publicDatabase);

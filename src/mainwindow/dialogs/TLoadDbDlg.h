@@ -31,7 +31,7 @@ public:
     // What Load chose.
     QString chosenFolder() const { return m_chosenFolder; }
     QString chosenFileName() const { return m_chosenFileName; }
-    // The check a deletion must pass when passwords are in force; without one every deletion may go on.
+    // The check a deletion must pass after YES was typed; the security check of the log-in unless set.
     void setSecurityCheck(std::function<bool()> check) { m_securityCheck = std::move(check); }
 
     QListWidget* DbList;     // "Available Databases:"
@@ -64,7 +64,7 @@ private:
     store::Session& m_session;
     WidgetPrompts m_prompts;
     store::DatabaseList m_list;
-    std::function<bool()> m_securityCheck = [] { return true; };
+    std::function<bool()> m_securityCheck;
     QString m_chosenFolder;
     QString m_chosenFileName;
 };
