@@ -1,7 +1,9 @@
 #include "Catalog.h"
 
 #include "CommandLine.h"
+#include "CommandLineLogIn.h"
 #include "dbase/Table.h"
+#include "security/LogIn.h"
 #include "settings/DatabaseSettings.h"
 #include "settings/FieldTexts.h"
 #include "settings/ProgramSettings.h"
@@ -61,24 +63,41 @@ QString DefaultDataRoot(const QString& programFolder)
     return program.dataRoot.isEmpty() ? programFolder : withoutTrailingSlash(program.dataRoot);
 }
 
-Catalog::Catalog(const CommandLine& line, const QString& programFolder)
+QString DataRootOf(const CommandLine& line, const QString& programFolder)
+{
+    const QString dataRoot = line.dataRoot.isEmpty()
+                                 ? DefaultDataRoot(programFolder)
+                                 : withoutTrailingSlash(QDir::cleanPath(QDir(line.dataRoot).absolutePath()));
+    if (!QDir(dataRoot).exists())
+        throw JobError{QStringLiteral("the data folder %1 cannot be found").arg(dataRoot)};
+    return dataRoot;
+}
+
+Catalog::Catalog(const CommandLine& line, const QString& programFolder,
+                 security::PasswordQuestions& questions)
 {
     store::Folders& folders = m_session.folders;
     folders.program = withoutTrailingSlash(QDir::cleanPath(programFolder));
-    folders.dataRoot = line.dataRoot.isEmpty()
-                           ? DefaultDataRoot(folders.program)
-                           : withoutTrailingSlash(QDir::cleanPath(QDir(line.dataRoot).absolutePath()));
-    if (!QDir(folders.dataRoot).exists())
-        throw JobError{QStringLiteral("the data folder %1 cannot be found").arg(folders.dataRoot)};
+    folders.dataRoot = DataRootOf(line, folders.program);
     folders.publicDatabase = folders.dataRoot + QStringLiteral("/DATA");
     folders.settings = folders.publicDatabase;
+    folders.database = folders.publicDatabase;
+    const SecuritySettings installed = LoadSecuritySettings(folders.program, folders.dataRoot);
+    m_session.program = installed.program;
+    if ((installed.read && security::LogInGateRequired(m_session.program)) || !line.user.isEmpty())
+        LogIn(m_session, line.user, questions);
     settings::LoadDatabaseSettings(m_session.database, folders.settings);
     const settings::CurrentTable table = settings::RestoreLastUsedTable(
-        m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase, false});
+        m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase,
+                             m_session.publicAccess == store::PublicAccess::None});
     m_session.tableFileName = table.fileName;
     folders.database = table.folder;
     if (!line.database.isEmpty())
         resolveDatabase(line.database);
+    if (m_session.publicAccess == store::PublicAccess::None &&
+        settings::SameFolder(folders.database, folders.publicDatabase))
+        throw JobError{
+            QStringLiteral("the public databases are out of reach: the user has no rights on them")};
     m_sortCaption = line.order;
     m_session.captions = settings::LoadCaptions(folders.settings);
     if (m_session.captions.isEmpty())

@@ -8,6 +8,9 @@
 namespace dbase {
 class Table;
 }
+namespace security {
+class PasswordQuestions;
+}
 
 namespace cli {
 
@@ -21,15 +24,20 @@ struct JobError
 
 // The data root the program uses: the folder the program folder's settings name, or the program folder.
 QString DefaultDataRoot(const QString& programFolder);
+// The data root of a command line: --data-root, or the one the program uses. Throws JobError when it is
+// not there.
+QString DataRootOf(const CommandLine& line, const QString& programFolder);
 
-// The database a job works on, found the way the program finds it: the data root, its public database
-// folder as settings folder, the table the program would open (or the one named on the command line),
-// the field captions and date formats of the settings folder.
+// The database a job works on, found the way the program finds it: the data root; the log-in when the
+// security settings ask for it or a user is named (a user's private folder is then the settings folder,
+// and public databases are out of reach without rights on them), else the public database folder as
+// settings folder; the table the program would open (or the one named on the command line); the field
+// captions and date formats of the settings folder.
 class Catalog
 {
 public:
-    // Throws JobError when the data root or the named database cannot be found.
-    Catalog(const CommandLine& line, const QString& programFolder);
+    // Throws JobError when the data root or the named database cannot be found, or the log-in is refused.
+    Catalog(const CommandLine& line, const QString& programFolder, security::PasswordQuestions& questions);
     ~Catalog();
 
     const store::Session& session() const { return m_session; }

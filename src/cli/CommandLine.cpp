@@ -7,7 +7,7 @@ namespace cli {
 namespace {
 
 const QStringList globalOptions = {QStringLiteral("data-root"), QStringLiteral("database"),
-                                   QStringLiteral("order")};
+                                   QStringLiteral("order"), QStringLiteral("user")};
 
 } // namespace
 
@@ -24,13 +24,18 @@ store::FilterScope FilterScopeOf(const CommandLine& line)
 QString UsageText()
 {
     QString text = QStringLiteral(
-        "usage: tessary-cli [--data-root DIR] [--database NAME] [--order CAPTION] COMMAND [OPTIONS]\n"
+        "usage: tessary-cli [--data-root DIR] [--database NAME] [--order CAPTION] [--user ID] COMMAND\n"
+        "                   [OPTIONS]\n"
         "\n"
         "Runs the bulk jobs of Stamp Tessary without a window, on the data the program uses.\n"
         "  --data-root DIR   the data root (default: the one the program uses)\n"
         "  --database NAME   a database of the table list, or a table file name (default: the one the\n"
         "                    program opens)\n"
         "  --order CAPTION   the records in the order of that field (default: the saved sort order)\n"
+        "  --user ID         log in as this user (default: the Supervisor); the log-in is asked for when\n"
+        "                    the data root's security settings ask for it. Passwords never go on the\n"
+        "                    command line: they are asked for at the terminal, or read from standard\n"
+        "                    input, one per line, when that is not a terminal\n"
         "\n"
         "Commands:\n");
     for (const CommandSpec& spec : Commands())
@@ -56,15 +61,27 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         if (!argument.startsWith(QLatin1String("--"))) {
             if (command)
                 throw UsageError{QStringLiteral("unexpected argument '%1'").arg(argument)};
-            command = FindCommand(argument);
+            const QString name =
+                line.command.isEmpty() ? argument : line.command + QLatin1Char(' ') + argument;
+            command = FindCommand(name);
+            if (!command && line.command.isEmpty() && StartsCommand(argument)) {
+                line.command = argument;
+                continue;
+            }
             if (!command)
-                throw UsageError{QStringLiteral("unknown command '%1'").arg(argument)};
-            line.command = argument;
+                throw UsageError{QStringLiteral("unknown command '%1'").arg(name)};
+            line.command = name;
             continue;
         }
         QString name = argument.mid(2);
         QString value;
         const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (command && command->flags.contains(equals >= 0 ? name.left(equals) : name)) {
+            if (equals >= 0)
+                throw UsageError{QStringLiteral("--%1 takes no value").arg(name.left(equals))};
+            line.options.insert(name, QString());
+            continue;
+        }
         if (equals >= 0) {
             value = name.mid(equals + 1);
             name.truncate(equals);
@@ -85,9 +102,13 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.database = value;
         else if (name == QLatin1String("order"))
             line.order = value;
+        else if (name == QLatin1String("user"))
+            line.user = value;
         else
             line.options.insert(name, value);
     }
+    if (!command && !line.command.isEmpty())
+        throw UsageError{QStringLiteral("%1 needs one of its commands").arg(line.command)};
     if (!command)
         throw UsageError{QStringLiteral("no command given")};
     for (const QString& required : command->required) {

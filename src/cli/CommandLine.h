@@ -10,15 +10,17 @@
 namespace cli {
 
 // A command line as tessary-cli reads it:
-//   tessary-cli [--data-root DIR] [--database NAME] [--order CAPTION] COMMAND [OPTIONS]
-// Options take their value as the next argument or after "=".
+//   tessary-cli [--data-root DIR] [--database NAME] [--order CAPTION] [--user ID] COMMAND [OPTIONS]
+// Options take their value as the next argument or after "="; a flag takes none. A command may be two
+// words ("users add").
 struct CommandLine
 {
-    QString dataRoot; // empty: the data root the program would use
-    QString database; // empty: the database the program would open
-    QString order;    // a field's caption; empty: the saved sort order
-    QString command;  // a registered command; empty for --help
-    QMap<QString, QString> options;
+    QString dataRoot;               // empty: the data root the program would use
+    QString database;               // empty: the database the program would open
+    QString order;                  // a field's caption; empty: the saved sort order
+    QString user;                   // who logs in; empty: the supervisor
+    QString command;                // a registered command; empty for --help
+    QMap<QString, QString> options; // a flag given has an empty value
 
     QString option(const QString& name) const { return options.value(name); }
     bool has(const QString& name) const { return options.contains(name); }

@@ -17,8 +17,9 @@ QList<CommandSpec>& registry()
 
 } // namespace
 
-CommandContext::CommandContext(const CommandLine& line, QString programFolder, QTextStream& out)
-    : line(line), out(out), programFolder(std::move(programFolder))
+CommandContext::CommandContext(const CommandLine& line, QString programFolder, QTextStream& out,
+                               security::PasswordQuestions& questions)
+    : line(line), out(out), programFolder(std::move(programFolder)), questions(questions)
 {}
 
 CommandContext::~CommandContext() = default;
@@ -26,7 +27,7 @@ CommandContext::~CommandContext() = default;
 Catalog& CommandContext::catalog()
 {
     if (!m_catalog)
-        m_catalog = std::make_unique<Catalog>(line, programFolder);
+        m_catalog = std::make_unique<Catalog>(line, programFolder, questions);
     return *m_catalog;
 }
 
@@ -42,6 +43,15 @@ const CommandSpec* FindCommand(const QString& name)
             return &spec;
     }
     return nullptr;
+}
+
+bool StartsCommand(const QString& word)
+{
+    for (const CommandSpec& spec : registry()) {
+        if (spec.name.startsWith(word + QLatin1Char(' ')))
+            return true;
+    }
+    return false;
 }
 
 CommandRegistration::CommandRegistration(CommandSpec spec)

@@ -8,22 +8,29 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace security {
+class PasswordQuestions;
+}
+
 namespace cli {
 
 class Catalog;
 struct CommandLine;
 
-// What a command runs with: its command line, standard output, and the database, found when the command
-// first asks for it (a command that works on the data root alone never needs one).
+// What a command runs with: its command line, standard output, how passwords are asked for, and the
+// database, found (after the log-in it may need) when the command first asks for it (a command that works
+// on the data root alone never needs one).
 class CommandContext
 {
 public:
-    CommandContext(const CommandLine& line, QString programFolder, QTextStream& out);
+    CommandContext(const CommandLine& line, QString programFolder, QTextStream& out,
+                   security::PasswordQuestions& questions);
     ~CommandContext();
 
     const CommandLine& line;
     QTextStream& out;
     const QString programFolder;
+    security::PasswordQuestions& questions;
 
     // Throws JobError when the data root or the database cannot be found.
     Catalog& catalog();
@@ -36,18 +43,21 @@ private:
 // touches no other file.
 struct CommandSpec
 {
-    QString name;
-    QStringList options;                // every option takes a value
+    QString name;                       // one word, or two ("users add")
+    QStringList options;                // options that take a value
     QStringList required;               // of the options
     QMap<QString, QStringList> choices; // the allowed words of options that take one of a few
     QString usage;                      // its lines of the usage text
     // Throws JobError when the job cannot be done, UsageError for a bad value.
     std::function<void(CommandContext&)> run;
+    QStringList flags = {}; // options that take no value
 };
 
 // Every registered command, in the order of their names.
 const QList<CommandSpec>& Commands();
 const CommandSpec* FindCommand(const QString& name);
+// Whether the word is the first of a command of two words.
+bool StartsCommand(const QString& word);
 
 struct CommandRegistration
 {

@@ -3,6 +3,7 @@
 #include "Catalog.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "TerminalQuestions.h"
 
 #include <cstdio>
 #include <QGuiApplication>
@@ -40,7 +41,8 @@ int main(int argc, char** argv)
             return 0;
         }
         QTextStream out(stdout);
-        cli::CommandContext context(line, QCoreApplication::applicationDirPath(), out);
+        cli::TerminalQuestions questions;
+        cli::CommandContext context(line, QCoreApplication::applicationDirPath(), out, questions);
         cli::FindCommand(line.command)->run(context);
         return 0;
     } catch (const cli::UsageError& error) {

@@ -2,6 +2,7 @@
 
 #include "PasswordChange.h"
 #include "store/Session.h"
+#include "TUserRec.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -17,7 +18,7 @@ TLoginDlg::TLoginDlg(const store::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("LoginDlg"));
     setWindowTitle(QStringLiteral("Login"));
     UserIdEdit->setObjectName(QStringLiteral("UserIdEdit"));
-    UserIdEdit->setMaxLength(UserIdLength);
+    UserIdEdit->setMaxLength(security::TUserRec::UserIdLength);
     UserIdLabel->setBuddy(UserIdEdit);
     PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
     PasswordEdit->setMaxLength(security::PasswordLength);

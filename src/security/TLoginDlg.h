@@ -20,7 +20,6 @@ class TLoginDlg : public QDialog
     Q_OBJECT
 public:
     static constexpr int AccountInactiveResult = 7;
-    static constexpr int UserIdLength = 10;
 
     explicit TLoginDlg(const store::Session& session, QWidget* parent = nullptr);
 

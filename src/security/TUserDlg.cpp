@@ -35,7 +35,8 @@ QRadioButton* choice(const QString& caption, const char* name, QBoxLayout* layou
 } // namespace
 
 TUserDlg::TUserDlg(QWidget* parent)
-    : QDialog(parent), NameEdit(box("NameEdit", NameLength)), UserIdEdit(box("UserIdEdit", UserIdLength)),
+    : QDialog(parent), NameEdit(box("NameEdit", security::TUserRec::NameLength)),
+      UserIdEdit(box("UserIdEdit", security::TUserRec::UserIdLength)),
       PasswordEdit(box("PasswordEdit", PasswordLength)),
       DataDirLabel(new QLabel(QStringLiteral("Data Directory:"))), DataDirEdit(box("DataDirEdit", 0)),
       AccessGroup(new QGroupBox(QStringLiteral("Public Files Access Rights"))),

@@ -19,8 +19,7 @@ class TUserDlg : public QDialog
     Q_OBJECT
 public:
     static constexpr int helpContext = 111;
-    static constexpr int NameLength = 40;
-    static constexpr int UserIdLength = 10;
+    // The account window takes a shorter password than the password window.
     static constexpr int PasswordLength = 10;
 
     explicit TUserDlg(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "TUserList.h"
 
+#include "LogIn.h"
 #include "PasswordHash.h"
 #include "settings/FileAccess.h"
 #include "UsersFileFormat.h"
@@ -121,6 +122,21 @@ void TUserList::DeleteUser(int index)
 {
     if (index >= 0 && index < count())
         m_users.removeAt(index);
+}
+
+QString TUserList::NameFault(const QString& name, const QString& userId, quint16 number) const
+{
+    if (userId == SupervisorID)
+        return QString::fromLatin1(UserIdInUseWarning);
+    for (const TUserRec& other : m_users) {
+        if (other.Number == number)
+            continue;
+        if (other.Name == name)
+            return QString::fromLatin1(NameInUseWarning);
+        if (other.UserID == userId)
+            return QString::fromLatin1(UserIdInUseWarning);
+    }
+    return {};
 }
 
 quint16 TUserList::NextNumber() const

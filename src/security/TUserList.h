@@ -8,6 +8,14 @@
 
 namespace security {
 
+inline constexpr char AccountsNotSavedMessage[] = "Could not Save User Accounts to a File!";
+inline constexpr char AccountsDamagedWarning[] =
+    "The user accounts file users.lst is damaged and could not be read. It is kept as users.bad when the "
+    "accounts are saved.";
+inline constexpr char UserFolderWarning[] = "Could not create data directory!";
+inline constexpr char NameInUseWarning[] = "A user with this Name already exists!";
+inline constexpr char UserIdInUseWarning[] = "This User ID is already in use!";
+
 // What reading the accounts file found.
 enum class AccountsFileState
 {
@@ -44,6 +52,9 @@ public:
     bool AddUser(const QString& name, const QString& userId, quint8 access, quint8 status,
                  const QString& password);
     void DeleteUser(int index);
+    // Why an account numbered number may not take the name and user ID: another account has one of them,
+    // or the ID is the supervisor's. Empty when they may be stored.
+    QString NameFault(const QString& name, const QString& userId, quint16 number) const;
     // The number a new account gets: the account count + 1 while that is free and the list holds fewer than
     // 9999 accounts, otherwise the lowest free number. Numbers whose low byte is 0 are never given: an older
     // copy reads such a number as the end of the list. 0 when no number is left.

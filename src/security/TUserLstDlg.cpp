@@ -69,15 +69,14 @@ TUserLstDlg::TUserLstDlg(const QString& dataRoot, const QString& programFolder, 
 
     security::TUserList users;
     if (users.Load(m_dataRoot, m_programFolder) == security::AccountsFileState::Damaged)
-        m_prompts.warning(text(DamagedWarning));
+        m_prompts.warning(text(security::AccountsDamagedWarning));
     reload(0);
 }
 
 void TUserLstDlg::reload(quint16 selectedNumber)
 {
-    security::TUserList users;
-    users.Load(m_dataRoot, m_programFolder);
-    m_accounts = users.users();
+    m_users.Load(m_dataRoot, m_programFolder);
+    m_accounts = m_users.users();
     std::stable_sort(m_accounts.begin(), m_accounts.end(),
                      [](const security::TUserRec& a, const security::TUserRec& b) {
                          return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
@@ -101,21 +100,6 @@ const security::TUserRec* TUserLstDlg::selectedAccount() const
     return row >= 0 && row < m_accounts.size() ? &m_accounts[row] : nullptr;
 }
 
-QString TUserLstDlg::checkNames(const QString& name, const QString& userId, quint16 number) const
-{
-    if (userId == security::SupervisorID)
-        return text(UserIdInUseWarning);
-    for (const security::TUserRec& other : m_accounts) {
-        if (other.Number == number)
-            continue;
-        if (other.Name == name)
-            return text(NameInUseWarning);
-        if (other.UserID == userId)
-            return text(UserIdInUseWarning);
-    }
-    return {};
-}
-
 bool TUserLstDlg::sealPassword(security::TUserRec& user)
 {
     try {
@@ -131,7 +115,7 @@ bool TUserLstDlg::update(const std::function<bool(security::TUserList&)>& change
 {
     const security::AccountsUpdate result = security::UpdateAccounts(m_dataRoot, m_programFolder, change);
     if (result == security::AccountsUpdate::Failed)
-        m_prompts.error(text(NotSavedMessage));
+        m_prompts.error(text(security::AccountsNotSavedMessage));
     return result == security::AccountsUpdate::Written;
 }
 
@@ -140,7 +124,7 @@ void TUserLstDlg::newClicked()
     TUserDlg dialog(this);
     dialog.setNewAccount();
     dialog.setCheck(
-        [this](const QString& name, const QString& userId) { return checkNames(name, userId, 0); });
+        [this](const QString& name, const QString& userId) { return m_users.NameFault(name, userId, 0); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     security::TUserRec typed = dialog.account();
@@ -159,7 +143,7 @@ void TUserLstDlg::newClicked()
         return;
     }
     if (!security::CreateUserFolders(m_dataRoot, added))
-        m_prompts.warning(text(FolderWarning));
+        m_prompts.warning(text(security::UserFolderWarning));
     reload(added.Number);
 }
 
@@ -172,7 +156,7 @@ void TUserLstDlg::editClicked()
     TUserDlg dialog(this);
     dialog.setAccount(*selected);
     dialog.setCheck([this, number](const QString& name, const QString& userId) {
-        return checkNames(name, userId, number);
+        return m_users.NameFault(name, userId, number);
     });
     if (dialog.exec() != QDialog::Accepted)
         return;

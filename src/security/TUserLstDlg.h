@@ -20,13 +20,6 @@ class TUserLstDlg : public QDialog
 public:
     static constexpr int helpContext = 110;
     static constexpr char DeleteQuestion[] = "Delete Selected User and his Data?";
-    static constexpr char FolderWarning[] = "Could not create data directory!";
-    static constexpr char NotSavedMessage[] = "Could not Save User Accounts to a File!";
-    static constexpr char DamagedWarning[] =
-        "The user accounts file users.lst is damaged and could not be read. It is kept as users.bad when "
-        "the accounts are saved.";
-    static constexpr char NameInUseWarning[] = "A user with this Name already exists!";
-    static constexpr char UserIdInUseWarning[] = "This User ID is already in use!";
 
     // The accounts file of the data root (or of the program folder, when the data root has none).
     TUserLstDlg(const QString& dataRoot, const QString& programFolder, store::Prompts& prompts,
@@ -45,8 +38,6 @@ public:
 private:
     void reload(quint16 selectedNumber);
     const security::TUserRec* selectedAccount() const;
-    // The warning for a name or user ID that another account than number has, or that is the supervisor's.
-    QString checkNames(const QString& name, const QString& userId, quint16 number) const;
     void newClicked();
     void editClicked();
     void deleteClicked();
@@ -58,5 +49,6 @@ private:
     QString m_dataRoot;
     QString m_programFolder;
     store::Prompts& m_prompts;
-    QList<security::TUserRec> m_accounts;
+    security::TUserList m_users;          // as last read
+    QList<security::TUserRec> m_accounts; // by name
 };

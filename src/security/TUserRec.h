@@ -12,6 +12,9 @@ struct TUserRec
     static constexpr quint8 AccessReadWrite = 0;
     static constexpr quint8 AccessReadOnly = 1;
     static constexpr quint8 AccessNone = 2;
+    // As long as the account window lets them be.
+    static constexpr int NameLength = 40;
+    static constexpr int UserIdLength = 10;
 
     quint16 Number = 0;
     QString Name;
