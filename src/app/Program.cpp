@@ -58,6 +58,7 @@ bool Program::start()
 
     // 4. Program-level settings; they may move the data root.
     const bool programSettingsRead = settings::LoadProgramSettings(m_session.program, folders.program);
+    m_session.programAsStored = m_session.program;
     if (!fixFolders())
         return false;
 

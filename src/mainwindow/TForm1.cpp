@@ -171,7 +171,8 @@ void TForm1::saveSettingsFiles()
     // A layout that cannot be written keeps the last one; nobody is there to be told at this point.
     saveHeaderLayout();
     saveTemplateLists();
-    settings::SaveProgramSettings(m_session.program, m_session.folders.program);
+    if (!(m_session.program == m_session.programAsStored))
+        settings::SaveProgramSettings(m_session.program, m_session.folders.program);
     m_session.database.lastTableFileName = m_session.tableFileName;
     m_session.database.lastDatabaseFolder = m_session.folders.database;
     settings::SaveDatabaseSettings(m_session.database, m_session.folders.settings);

@@ -103,9 +103,10 @@ void SealSupervisorPassword(store::Session& session)
     SaveSecuritySettings(session);
 }
 
-void SaveSecuritySettings(const store::Session& session)
+void SaveSecuritySettings(store::Session& session)
 {
     settings::SaveProgramSettings(session.program, session.folders.program);
+    session.programAsStored = session.program;
 }
 
 } // namespace security

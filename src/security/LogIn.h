@@ -53,7 +53,8 @@ void ApplyLogIn(store::Session& session, const LogInOutcome& outcome);
 // With the person at the keyboard known to be the supervisor: a supervisor password an older copy stored is
 // replaced by its hash, in memory and in the program-level settings files at once.
 void SealSupervisorPassword(store::Session& session);
-// Writes the program-level settings of the run (both "options.dat" when the data root is another folder).
-void SaveSecuritySettings(const store::Session& session);
+// Writes the program-level settings of the run (both "options.dat" when the data root is another folder),
+// and notes them as stored.
+void SaveSecuritySettings(store::Session& session);
 
 } // namespace security

@@ -67,15 +67,13 @@ TUserLstDlg::TUserLstDlg(const QString& dataRoot, const QString& programFolder, 
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(HelpBtn, &QPushButton::clicked, this, [] { help::showContext(helpContext); });
 
-    security::TUserList users;
-    if (users.Load(m_dataRoot, m_programFolder) == security::AccountsFileState::Damaged)
+    if (reload(0) == security::AccountsFileState::Damaged)
         m_prompts.warning(text(security::AccountsDamagedWarning));
-    reload(0);
 }
 
-void TUserLstDlg::reload(quint16 selectedNumber)
+security::AccountsFileState TUserLstDlg::reload(quint16 selectedNumber)
 {
-    m_users.Load(m_dataRoot, m_programFolder);
+    const security::AccountsFileState state = m_users.Load(m_dataRoot, m_programFolder);
     m_accounts = m_users.users();
     std::stable_sort(m_accounts.begin(), m_accounts.end(),
                      [](const security::TUserRec& a, const security::TUserRec& b) {
@@ -92,6 +90,7 @@ void TUserLstDlg::reload(quint16 selectedNumber)
         UserList->setCurrentRow(selected);
     EditBtn->setEnabled(!m_accounts.isEmpty());
     DeleteBtn->setEnabled(!m_accounts.isEmpty());
+    return state;
 }
 
 const security::TUserRec* TUserLstDlg::selectedAccount() const

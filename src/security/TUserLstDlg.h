@@ -36,7 +36,8 @@ public:
     QPushButton* HelpBtn;
 
 private:
-    void reload(quint16 selectedNumber);
+    // Reads the accounts file afresh and lists it, the account of that number selected.
+    security::AccountsFileState reload(quint16 selectedNumber);
     const security::TUserRec* selectedAccount() const;
     void newClicked();
     void editClicked();

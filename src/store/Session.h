@@ -42,6 +42,10 @@ struct Session
 {
     Folders folders;
     settings::ProgramSettings program;
+    // The program-level settings as their files last held them for this run. The files are shared by every
+    // copy on the data root: the end of the run writes them only when this run changed them, so that it
+    // never puts back a password another copy has changed since.
+    settings::ProgramSettings programAsStored;
     settings::DatabaseSettings database;
     settings::ColorSlots colors = settings::DefaultColorSlots;
     QStringList captions;                               // field captions in field order

@@ -177,6 +177,24 @@ TEST(LogInAtStart, TheSupervisorsOlderPasswordIsSealedAfterHisLogIn)
     EXPECT_TRUE(run.started());
 }
 
+TEST(LogInAtStart, TheEndOfARunKeepsASupervisorPasswordChangedMeanwhileInAnotherCopy)
+{
+    ProgramFolder folder;
+    setUpAccounts(folder, security::HashPassword("boss"));
+    {
+        LoggedInRun run(folder, "anna", "tulip");
+        ASSERT_TRUE(run.started());
+        // The other copy: the supervisor changes his password while Anna works.
+        settings::ProgramSettings changed;
+        ASSERT_TRUE(settings::LoadProgramSettings(changed, folder.path()));
+        changed.supervisorPassword = security::HashPassword("new boss");
+        settings::SaveProgramSettings(changed, folder.path());
+    }
+    settings::ProgramSettings after;
+    ASSERT_TRUE(settings::LoadProgramSettings(after, folder.path()));
+    EXPECT_TRUE(security::PasswordMatches(after.supervisorPassword, "new boss"));
+}
+
 TEST(LogInAtStart, AccountsWithoutTheSettingsFileShowNoLogIn)
 {
     ProgramFolder folder;
