@@ -39,6 +39,16 @@ double ParseNumberText(const QString& text)
     return std::abs(store::parseLenientNumber(text, DecimalSeparator()));
 }
 
+int ParseWholeNumberText(const QString& text)
+{
+    QLocale locale;
+    QString digits = text.trimmed();
+    digits.remove(locale.groupSeparator());
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return ok ? value : 0;
+}
+
 QString GeneralNumberText(double value)
 {
     QLocale locale;

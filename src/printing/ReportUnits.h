@@ -18,6 +18,9 @@ QChar DecimalSeparator();
 QString NormaliseNumberText(const QString& text);
 // The value of a number text, read leniently; empty or unreadable is 0.
 double ParseNumberText(const QString& text);
+// A whole number typed as text (a count), the locale's thousands separators left out; empty or
+// unreadable is 0.
+int ParseWholeNumberText(const QString& text);
 // General number text: up to 15 significant digits, no thousands separators, the locale separator.
 QString GeneralNumberText(double value);
 

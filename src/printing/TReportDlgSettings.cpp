@@ -250,7 +250,7 @@ void TReportDlg::saveAsTemplate()
             return;
         if (!messages::isStorableText(this, name))
             continue;
-        if (TemplateNameFree(list, name)) {
+        if (list.NameFree(name)) {
             takeSettings();
             auto record = std::make_unique<TReportRec>();
             record->CopyFrom(m_current);

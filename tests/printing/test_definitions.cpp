@@ -234,9 +234,9 @@ TEST(ReportTemplates, FindComparesNamesExactlyAndDeleteIgnoresBadIndexes)
     list.Append(std::make_unique<TReportRec>(QStringLiteral("Used")));
     EXPECT_EQ(list.Find(QStringLiteral("Used")), 1);
     EXPECT_EQ(list.Find(QStringLiteral("mint")), -1);
-    EXPECT_TRUE(printing::TemplateNameFree(list, QStringLiteral("mint")));
-    EXPECT_FALSE(printing::TemplateNameFree(list, QStringLiteral("Mint")));
-    EXPECT_FALSE(printing::TemplateNameFree(list, QString()));
+    EXPECT_TRUE(list.NameFree(QStringLiteral("mint")));
+    EXPECT_FALSE(list.NameFree(QStringLiteral("Mint")));
+    EXPECT_FALSE(list.NameFree(QString()));
     list.Delete(7);
     list.Delete(-1);
     EXPECT_EQ(list.Count(), 2);

@@ -5,14 +5,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// A fresh program folder with the template tables the build wrote, for one test.
+// A fresh program folder with the template tables and label stock files the build wrote, for one test.
 class ProgramFolder
 {
 public:
     ProgramFolder()
     {
         const QDir built(QStringLiteral(TESSARY_PROGRAM_DIR));
-        for (const QString& name : built.entryList({"*.dbf", "*.dbt", "*.mdx", "*.MDX"}, QDir::Files))
+        for (const QString& name :
+             built.entryList({"*.dbf", "*.dbt", "*.mdx", "*.MDX", "*.ini"}, QDir::Files))
             QFile::copy(built.filePath(name), m_dir.filePath(name));
     }
 
