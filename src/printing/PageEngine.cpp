@@ -303,6 +303,11 @@ void PageEngine::StretchDraw(const QRectF& rect, const Picture& picture)
     m_record.images.push_back({rect, picture});
 }
 
+void PageEngine::Outline(const QRectF& rect, int shape)
+{
+    m_record.outlines.push_back({rect, shape});
+}
+
 // --- Memo text ----------------------------------------------------------------------------------------
 
 int PageEngine::MemoLines(const MemoBuffer& memo, double x1, double x2) const

@@ -149,6 +149,8 @@ public:
     // --- Drawing ---
     void Line(double x1, double y1, double x2, double y2);
     void StretchDraw(const QRectF& rect, const Picture& picture);
+    // The outline of a label (PageRecord::Outline::Shape), shown by the preview only.
+    void Outline(const QRectF& rect, int shape);
 
     // --- Memo text ---
     // Lines the buffer still needs from its position when printed between x1 and x2.

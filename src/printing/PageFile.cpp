@@ -9,7 +9,7 @@ namespace printing {
 
 namespace {
 
-constexpr char fileMagic[] = "TESSRPT1";
+constexpr char fileMagic[] = "TESSRPT2";
 constexpr char endMagic[] = "TESSEND1";
 constexpr qint64 magicLength = 8;
 constexpr qint64 trailerLength = 4 + 8 + magicLength;
@@ -48,6 +48,9 @@ QByteArray encodePage(const PageRecord& page)
                                       : image.picture.stored;
         out << image.rect << stored;
     }
+    out << quint32(page.outlines.size());
+    for (const PageRecord::Outline& outline : page.outlines)
+        out << outline.rect << qint32(outline.shape);
     return bytes;
 }
 
@@ -88,6 +91,14 @@ PageRecord decodePage(const QByteArray& bytes)
         in >> image.rect >> image.picture.stored;
         image.picture.image = pictures::StoredPicture::decode(image.picture.stored);
         page.images.push_back(std::move(image));
+    }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        PageRecord::Outline outline;
+        qint32 shape = 0;
+        in >> outline.rect >> shape;
+        outline.shape = shape;
+        page.outlines.push_back(outline);
     }
     if (in.status() != QDataStream::Ok || (page.texts.size() > 0 && page.fonts.empty()))
         throw ReportError("The page file is damaged.");

@@ -12,7 +12,7 @@ namespace printing {
 // The page file of a report run ("temp$$$.rpt"): the pages one after the other, then a table of where
 // each starts, so that a reader fetches any page without reading the others. Written and read only here.
 //
-//   "TESSRPT1"  then per page: quint32 length, the page's bytes
+//   "TESSRPT2"  then per page: quint32 length, the page's bytes
 //   the page table: quint64 offset per page; quint32 page count; quint64 offset of the table; "TESSEND1"
 class PageFileWriter : public PageSink
 {

@@ -10,12 +10,40 @@
 
 namespace printing {
 
-void DrawPage(QPainter& painter, const PageRecord& page, double dotsPerInch, double zoom)
+namespace {
+
+// A label's edge in light grey, under everything printed on it; a rounded rectangle's corners are ellipses
+// of 0.2 x 0.2 inch.
+void drawOutlines(QPainter& painter, const PageRecord& page, double scale)
+{
+    if (page.outlines.empty())
+        return;
+    painter.save();
+    painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0));
+    painter.setBrush(Qt::NoBrush);
+    for (const PageRecord::Outline& outline : page.outlines) {
+        const QRectF r(outline.rect.left() * scale, outline.rect.top() * scale, outline.rect.width() * scale,
+                       outline.rect.height() * scale);
+        if (outline.shape == PageRecord::Outline::Ellipse)
+            painter.drawEllipse(r);
+        else if (outline.shape == PageRecord::Outline::Rectangle)
+            painter.drawRect(r);
+        else
+            painter.drawRoundedRect(r, 0.1 * scale, 0.1 * scale);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void DrawPage(QPainter& painter, const PageRecord& page, double dotsPerInch, double zoom, bool outlines)
 {
     const double scale = dotsPerInch * zoom;
     const auto at = [scale](double inches) { return inches * scale; };
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (outlines)
+        drawOutlines(painter, page, scale);
     for (const PageRecord::Image& image : page.images) {
         const QRectF& r = image.rect;
         painter.drawImage(QRectF(at(r.left()), at(r.top()), at(r.width()), at(r.height())),

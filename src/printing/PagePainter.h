@@ -13,8 +13,9 @@ class QPdfWriter;
 namespace printing {
 
 // Draws a page record with a painter whose device has dotsPerInch dots per inch, scaled by zoom (the
-// preview's factor; 1 on paper).
-void DrawPage(QPainter& painter, const PageRecord& page, double dotsPerInch, double zoom = 1.0);
+// preview's factor; 1 on paper). Label outlines are drawn only when asked for: the preview shows them.
+void DrawPage(QPainter& painter, const PageRecord& page, double dotsPerInch, double zoom = 1.0,
+              bool outlines = false);
 
 // The page size of the run on a paged device (a PDF writer or a printer): the paper as oriented, no
 // margins of its own, so that the page's corner is the device's origin.

@@ -44,6 +44,18 @@ struct PageRecord
         QRectF rect;
         Picture picture;
     };
+    // The edge of a label on its sheet: the preview shows it, paper never gets it.
+    struct Outline
+    {
+        enum Shape
+        {
+            RoundRect = 0,
+            Rectangle = 1,
+            Ellipse = 2
+        };
+        QRectF rect;
+        int shape = RoundRect;
+    };
 
     int number = 0;
     QSizeF size; // width and height in inches, as oriented
@@ -51,6 +63,7 @@ struct PageRecord
     std::vector<Text> texts;
     std::vector<Line> lines;
     std::vector<Image> images;
+    std::vector<Outline> outlines;
 
     int fontIndex(const ReportFont& font)
     {

@@ -76,7 +76,7 @@ void PreviewPage::paintEvent(QPaintEvent*)
     painter.translate(sheet.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawPage(painter, m_page, logicalDpiX(), m_zoom / 100);
+    DrawPage(painter, m_page, logicalDpiX(), m_zoom / 100, true);
     painter.restore();
     drawRulers(painter, sheet);
 }

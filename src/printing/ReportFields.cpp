@@ -26,6 +26,7 @@ ReportFields::ReportFields(const dbase::Table& table, const QStringList& caption
     : m_captions(captions), m_dateSeparator(LocaleDateSeparator())
 {
     m_numbers.setNumberOptions(m_numbers.numberOptions() & ~QLocale::OmitGroupSeparator);
+    m_plainNumbers.setNumberOptions(m_plainNumbers.numberOptions() | QLocale::OmitGroupSeparator);
     int datePlace = 0;
     for (int i = 0; i < captions.size(); ++i) {
         const int column = i + store::FirstFieldOffset;
@@ -86,6 +87,18 @@ QString ReportFields::valueText(const dbase::Table& table, const ReportField& fi
         break;
     }
     return store::columnText(table, field.column);
+}
+
+QString ReportFields::plainText(const dbase::Table& table, const ReportField& field) const
+{
+    const auto column = static_cast<std::size_t>(field.column);
+    if (field.kind == FieldKind::Numeric)
+        return table.isNull(column)
+                   ? QString()
+                   : m_plainNumbers.toString(table.asNumber(column), 'f', field.decimals > 0 ? 2 : 0);
+    if (field.kind == FieldKind::Memo)
+        return store::columnMemoLines(table, field.column).join(QLatin1Char(' '));
+    return valueText(table, field);
 }
 
 QString ReportFields::memoText(const dbase::Table& table, const ReportField& field)

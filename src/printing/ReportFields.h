@@ -52,6 +52,10 @@ public:
     // two decimals (none when the column declares none), any other field's text without trailing blanks.
     // A blank number or date prints nothing.
     QString valueText(const dbase::Table& table, const ReportField& field) const;
+    // A value as it stands, the way a label prints a field that shares a line: numbers without thousands
+    // separators (two decimals when the column declares any), a memo's lines joined by blanks, anything else
+    // as valueText.
+    QString plainText(const dbase::Table& table, const ReportField& field) const;
     // A number as its field prints it.
     QString numberText(double value, const ReportField& field) const;
     // A memo's text, its lines joined by line feeds.
@@ -64,6 +68,7 @@ private:
     QList<ReportField> m_fields;
     QStringList m_captions;
     QLocale m_numbers;
+    QLocale m_plainNumbers;
     QChar m_dateSeparator;
 };
 

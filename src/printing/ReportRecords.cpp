@@ -24,6 +24,17 @@ bool ReportRecords::atEnd() const
     return m_table.eof() || m_table.recordNumber() == 0;
 }
 
+std::uint32_t ReportRecords::bookmark() const
+{
+    return atEnd() ? 0 : m_table.bookmark();
+}
+
+void ReportRecords::goTo(std::uint32_t bookmark)
+{
+    if (bookmark != 0)
+        m_table.gotoBookmark(bookmark);
+}
+
 void ReportRecords::skipUnwanted()
 {
     if (!m_wanted)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace dbase {
@@ -21,6 +22,9 @@ public:
     void first();
     void next();
     bool atEnd() const;
+    // Where the cursor stands, and back there (a record the test turned away is never stood on).
+    std::uint32_t bookmark() const;
+    void goTo(std::uint32_t bookmark);
 
 private:
     void skipUnwanted();
