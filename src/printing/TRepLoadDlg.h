@@ -1,36 +1,23 @@
 #pragma once
 
+#include "TemplateLoadDlg.h"
 #include "TReportList.h"
-
-#include <QDialog>
-
-class QListWidget;
-class QPushButton;
 
 namespace printing {
 
-// "Load Report Template": the templates of "report.dat" by name. Delete takes a template out of the
-// dialog's list; OK writes the list back (only then do deletions reach the file) and copies the selected
-// template into the current definition. Cancel forgets the deletions.
-class TRepLoadDlg : public QDialog
+// "Load Report Template": the templates of "report.dat", none selected at first.
+class TRepLoadDlg : public TemplateLoadDlg
 {
     Q_OBJECT
 public:
-    static constexpr int helpContext = 100;
-    static constexpr char DeleteQuestion[] = "Delete Selected Item?";
-
     TRepLoadDlg(TReportRec& current, const QString& settingsFolder, QWidget* parent = nullptr);
 
-    QListWidget* TemplateList;
-    QPushButton* OkButton;
-    QPushButton* DeleteButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpButton;
+protected:
+    void deleteTemplate(int row) override { m_list.Delete(row); }
+    void saveTemplates() override { m_list.Save(m_settingsFolder); }
+    void useTemplate(int row) override { m_current.CopyFrom(m_list.Item(row)); }
 
 private:
-    void deleteSelected();
-    void choose();
-
     TReportRec& m_current;
     QString m_settingsFolder;
     TReportList m_list;

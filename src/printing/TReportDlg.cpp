@@ -2,20 +2,19 @@
 #include "TReportDlg.h"
 
 #include "controls/HelpPages.h"
+#include "DialogParts.h"
 #include "editors/FieldInputGuard.h"
+#include "FieldLists.h"
 #include "ReportFields.h"
 #include "ReportPrinter.h"
 #include "ReportUnits.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -67,16 +66,12 @@ TReportDlg::TReportDlg(TReportRec& current, const ReportFields& fields, dbase::T
             [this] { Pages->setCurrentIndex(Pages->currentIndex() + 1); });
     connect(Pages, &QTabWidget::currentChanged, this, &TReportDlg::showPageTab);
 
-    // Opening: the captions, the definition, the first lines and page.
-    for (const QString& caption : m_fields.captions())
-        AllFields->addItem(caption);
+    // Opening: the definition, the first lines and page.
     TotalsBox->setVisible(m_fields.hasFloatingField());
     showDefinition();
-    AllFields->setCurrentRow(AllFields->count() > 0 ? 0 : -1);
-    selectIncluded(IncludedFields->count() > 0 ? 0 : -1);
+    Lists->selectFirstLines();
     Pages->setCurrentIndex(0);
     showPageTab(0);
-    updateButtons();
     showWidth();
 }
 
@@ -88,28 +83,11 @@ void TReportDlg::setSingleRecord(bool single)
     setWindowTitle(single ? QStringLiteral("Print Report - One Record") : QStringLiteral("Print Report"));
 }
 
-QButtonGroup* TReportDlg::radioGroup(QWidget* parent, QGroupBox*& box, const QString& title,
-                                     const QStringList& choices, const QString& hint, const char* name)
-{
-    box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
-    box->setToolTip(hint);
-    auto* layout = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(QString::fromLatin1(name));
-    for (int i = 0; i < choices.size(); ++i) {
-        auto* button = new QRadioButton(choices.at(i), box);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return group;
-}
-
 QLineEdit* TReportDlg::numberEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->installEventFilter(this);
+    NumberKeys::install(edit, NumberKeys::Measurement);
     return edit;
 }
 
@@ -117,61 +95,30 @@ QWidget* TReportDlg::buildFieldsPage()
 {
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
-    auto* group = new QGroupBox(QStringLiteral("Data Fields:"), page);
-    outer->addWidget(group);
-    auto* layout = new QGridLayout(group);
-    layout->addWidget(new QLabel(QStringLiteral("All Fields:"), group), 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Included Fields:"), group), 0, 2);
-    AllFields = new QListWidget(group);
-    AllFields->setObjectName(QStringLiteral("AllFields"));
-    AllFields->setToolTip(QStringLiteral("List Of All Data Fields"));
-    IncludedFields = new QListWidget(group);
-    IncludedFields->setObjectName(QStringLiteral("IncludedFields"));
-    IncludedFields->setToolTip(QStringLiteral("Data Fields Selected For Report"));
-    layout->addWidget(AllFields, 1, 0);
-    layout->addWidget(IncludedFields, 1, 2);
-    auto* buttons = new QVBoxLayout;
-    const auto button = [group, buttons](const QString& text, const QString& hint, const char* name) {
-        auto* b = new QPushButton(text, group);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    IncludeButton = button(QStringLiteral(">"), QStringLiteral("Include Selected Field"), "IncludeButton");
-    IncludeInLineButton =
-        button(QStringLiteral("+>"), QStringLiteral("Include In The Same Line"), "IncludeInLineButton");
-    IncludeAllButton = button(QStringLiteral(">>"), QStringLiteral("Include All Fields"), "IncludeAllButton");
-    ExcludeButton = button(QStringLiteral("<"), QStringLiteral("Exclude Selected Field"), "ExcludeButton");
-    ExcludeAllButton = button(QStringLiteral("<<"), QStringLiteral("Exclude All Fields"), "ExcludeAllButton");
-    MoveUpButton = button(QStringLiteral("Up"), QStringLiteral("Move Up"), "MoveUpButton");
-    MoveDownButton = button(QStringLiteral("Down"), QStringLiteral("Move Down"), "MoveDownButton");
-    buttons->addStretch();
-    layout->addLayout(buttons, 1, 1);
+    Lists = new FieldLists(m_fields, QStringLiteral("Data Fields Selected For Report"), page);
+    Lists->defaultWidth = [this](const ReportField& field) { return defaultWidth(field); };
+    outer->addWidget(Lists);
+    AllFields = Lists->AllFields;
+    IncludedFields = Lists->IncludedFields;
+    IncludeButton = Lists->IncludeButton;
+    IncludeInLineButton = Lists->IncludeInLineButton;
+    IncludeAllButton = Lists->IncludeAllButton;
+    ExcludeButton = Lists->ExcludeButton;
+    ExcludeAllButton = Lists->ExcludeAllButton;
+    MoveUpButton = Lists->MoveUpButton;
+    MoveDownButton = Lists->MoveDownButton;
     auto* width = new QHBoxLayout;
-    WidthLabel = new QLabel(QStringLiteral("Width:"), group);
-    WidthEdit = numberEdit(group, "WidthEdit");
+    WidthLabel = new QLabel(QStringLiteral("Width:"), Lists);
+    WidthEdit = numberEdit(Lists, "WidthEdit");
     WidthEdit->setToolTip(QStringLiteral("Selected Field Width in Units (only for Column Report Layout)"));
     width->addStretch();
     width->addWidget(WidthLabel);
     width->addWidget(WidthEdit);
-    layout->addLayout(width, 2, 2);
-
-    connect(IncludeButton, &QPushButton::clicked, this, &TReportDlg::include);
-    connect(IncludeInLineButton, &QPushButton::clicked, this, &TReportDlg::includeInLine);
-    connect(IncludeAllButton, &QPushButton::clicked, this, &TReportDlg::includeAll);
-    connect(ExcludeButton, &QPushButton::clicked, this, &TReportDlg::exclude);
-    connect(ExcludeAllButton, &QPushButton::clicked, this, &TReportDlg::excludeAll);
-    connect(MoveUpButton, &QPushButton::clicked, this, &TReportDlg::moveUp);
-    connect(MoveDownButton, &QPushButton::clicked, this, &TReportDlg::moveDown);
-    connect(AllFields, &QListWidget::currentRowChanged, this, &TReportDlg::updateButtons);
-    connect(AllFields, &QListWidget::itemDoubleClicked, this, &TReportDlg::include);
-    connect(IncludedFields, &QListWidget::currentRowChanged, this, [this] {
+    Lists->grid()->addLayout(width, 2, 2);
+    connect(Lists, &FieldLists::changed, this, [this] {
         updateButtons();
         showWidth();
     });
-    connect(IncludedFields, &QListWidget::itemDoubleClicked, this, &TReportDlg::exclude);
     connect(WidthEdit, &QLineEdit::textEdited, this, &TReportDlg::widthEdited);
     return page;
 }
@@ -185,25 +132,25 @@ QWidget* TReportDlg::buildOptionsPage()
     auto* layout = new QGridLayout(group);
     QGroupBox* box = nullptr;
     FieldNamesGroup =
-        radioGroup(group, box, QStringLiteral("Field Names"),
+        RadioGroup(group, box, QStringLiteral("Field Names"),
                    {QStringLiteral("Print Field Names"), QStringLiteral("Don't Print Field Names")},
                    QStringLiteral("Field Names Printed Or Not"), "FieldNamesGroup");
     layout->addWidget(box, 0, 0);
-    LayoutGroup = radioGroup(group, box, QStringLiteral("Report Layout"),
+    LayoutGroup = RadioGroup(group, box, QStringLiteral("Report Layout"),
                              {QStringLiteral("Fields In Columns"), QStringLiteral("Fields In Rows")},
                              QStringLiteral("Select How Data Fields Are Printed"), "LayoutGroup");
     layout->addWidget(box, 0, 1);
-    GridGroup = radioGroup(group, GridBox, QStringLiteral("Grid"),
+    GridGroup = RadioGroup(group, GridBox, QStringLiteral("Grid"),
                            {QStringLiteral("Print Grid"), QStringLiteral("Don't Print Grid")},
                            QStringLiteral("Should Grid Be Printed"), "GridGroup");
     layout->addWidget(GridBox, 1, 0);
     TotalsGroup =
-        radioGroup(group, TotalsBox, QStringLiteral("Totals"),
+        RadioGroup(group, TotalsBox, QStringLiteral("Totals"),
                    {QStringLiteral("Total Numeric Fields"), QStringLiteral("Don't Total Numeric Fields")},
                    QStringLiteral("Totals For Numeric Fields"), "TotalsGroup");
     layout->addWidget(TotalsBox, 1, 1);
     UnitsGroup =
-        radioGroup(group, box, QStringLiteral("Units Of Measure"),
+        RadioGroup(group, box, QStringLiteral("Units Of Measure"),
                    {QStringLiteral("inches"), QStringLiteral("centimeters")}, QString(), "UnitsGroup");
     layout->addWidget(box, 2, 0);
     connect(LayoutGroup, &QButtonGroup::idClicked, this, &TReportDlg::layoutChosen);
@@ -238,7 +185,7 @@ QWidget* TReportDlg::buildPagePage()
     auto* sizeLayout = new QGridLayout(size);
     QGroupBox* sizeBox = nullptr;
     PageSizeGroup =
-        radioGroup(size, sizeBox, QString(),
+        RadioGroup(size, sizeBox, QString(),
                    {QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("A4"),
                     QStringLiteral("Envelope #10"), QStringLiteral("Custom")},
                    QStringLiteral("Some Page Sizes may not be accepted by your Printer"), "PageSizeGroup");
@@ -255,7 +202,7 @@ QWidget* TReportDlg::buildPagePage()
     layout->addWidget(size, 0, 1, 2, 1);
 
     QGroupBox* orientationBox = nullptr;
-    OrientationGroup = radioGroup(group, orientationBox, QStringLiteral("Page Orientation"),
+    OrientationGroup = RadioGroup(group, orientationBox, QStringLiteral("Page Orientation"),
                                   {QStringLiteral("Portrait"), QStringLiteral("Landscape")},
                                   QStringLiteral("Select Page Orientation"), "OrientationGroup");
     OrientationPicture = new QLabel(orientationBox);
@@ -314,11 +261,11 @@ QWidget* TReportDlg::buildTitlePage()
     layout->addWidget(TitleEdit, 0, 1);
     QGroupBox* box = nullptr;
     TitleOptionGroup =
-        radioGroup(group, box, QStringLiteral("Title Options"),
+        RadioGroup(group, box, QStringLiteral("Title Options"),
                    {QStringLiteral("Print On First Page Only"), QStringLiteral("Print On All Pages")},
                    QStringLiteral("Print On First Page or On All Pages"), "TitleOptionGroup");
     layout->addWidget(box, 1, 0, 1, 2);
-    PageNumbersGroup = radioGroup(group, box, QStringLiteral("Page Numbers/Date"),
+    PageNumbersGroup = RadioGroup(group, box, QStringLiteral("Page Numbers/Date"),
                                   {QStringLiteral("Do Not Print"), QStringLiteral("Print At The Top"),
                                    QStringLiteral("Print At The Bottom")},
                                   QStringLiteral("Page Numbers And Date Options"), "PageNumbersGroup");
@@ -368,23 +315,6 @@ void TReportDlg::showPageTab(int index)
         NextButton->setFocus();
     else if (last)
         PreviousButton->setFocus();
-}
-
-bool TReportDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    // Number edits take digits, the decimal separator, Backspace and Tab; other characters beep.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab ||
-                             key->key() == Qt::Key_Backtab || text.isEmpty() || !text.at(0).isPrint();
-        const bool allowed = control || text.at(0).isDigit() || text.at(0) == DecimalSeparator();
-        if (!allowed) {
-            QApplication::beep();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TReportDlg::done(int result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogParts.h"
 #include "ReportDestination.h"
 #include "TReportRec.h"
 
@@ -23,6 +24,7 @@ class Table;
 
 namespace printing {
 
+class FieldLists;
 class PageSink;
 class ReportFields;
 struct ReportField;
@@ -34,7 +36,7 @@ class TReportDlg : public QDialog
     Q_OBJECT
 public:
     static constexpr int helpContext = 24;
-    static constexpr char NameInUseMessage[] = "This Name Is Already In Use. Please Try Again.";
+    static constexpr const auto& NameInUseMessage = printing::NameInUseMessage;
 
     // table is the browse table (its order and range are the report's), or, for one record, the table
     // standing on that record.
@@ -69,6 +71,7 @@ public:
 
     // --- The controls (object names as here) ---
     QTabWidget* Pages = nullptr;
+    FieldLists* Lists = nullptr; // the lists and their buttons below are its
     QListWidget* AllFields = nullptr;
     QListWidget* IncludedFields = nullptr;
     QPushButton* IncludeButton = nullptr;
@@ -118,9 +121,6 @@ public:
 public slots:
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Building (TReportDlg.cpp)
     QWidget* buildFieldsPage();
@@ -128,8 +128,6 @@ private:
     QWidget* buildPagePage();
     QWidget* buildFontsPage();
     QWidget* buildTitlePage();
-    QButtonGroup* radioGroup(QWidget* parent, QGroupBox*& box, const QString& title,
-                             const QStringList& choices, const QString& hint, const char* name);
     QLineEdit* numberEdit(QWidget* parent, const char* name);
     void buildButtons();
 
@@ -145,15 +143,7 @@ private:
     bool runReport(Destination destination, const QString& pdfPath = QString());
     void choosePdf();
 
-    // The field lists (TReportDlgFields.cpp)
-    QListWidgetItem* makeLine(int fieldIndex, bool inLine, int width);
-    const ReportField* fieldOfLine(const QListWidgetItem* line) const;
-    const ReportField* selectedSourceField() const;
-    bool isMemoOrPicture(const ReportField* field) const;
-    bool isInLine(const QListWidgetItem* line) const;
-    int groupEnd(int host) const;
-    void moveRows(int from, int count, int to);
-    void selectIncluded(int row);
+    // The field lists' widths (TReportDlgFields.cpp)
     void updateButtons();
     void showWidth();
     void widthEdited(const QString& text);

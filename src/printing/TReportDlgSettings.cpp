@@ -1,6 +1,8 @@
 // The "Print Report" dialog's settings: showing and taking the definition, the unit and page-size
 // rules, templates, and starting a run.
 #include "controls/MessageBoxes.h"
+#include "DialogParts.h"
+#include "FieldLists.h"
 #include "ReportDestination.h"
 #include "ReportFields.h"
 #include "ReportRecords.h"
@@ -13,71 +15,26 @@
 #include "TReportList.h"
 
 #include <cmath>
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFontDialog>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QTabWidget>
 
 namespace printing {
-
-namespace {
-
-void check(QButtonGroup* group, int id)
-{
-    if (QAbstractButton* button = group->button(id))
-        button->setChecked(true);
-}
-
-QString styleText(const QFont& font)
-{
-    QString text;
-    if (font.bold())
-        text += QStringLiteral("Bold ");
-    if (font.italic())
-        text += QStringLiteral("Italic ");
-    if (font.underline())
-        text += QStringLiteral("Underline ");
-    if (font.strikeOut())
-        text += QStringLiteral("Strikeout");
-    return text.isEmpty() ? QStringLiteral("Regular") : text;
-}
-
-// A small drawing of a sheet of the given shape, with lines of text on it.
-QPixmap sheetPicture(QSizeF shape)
-{
-    const double scale = 40 / std::max(shape.width(), shape.height());
-    QPixmap pixmap(44, 44);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    const QRectF sheet((44 - shape.width() * scale) / 2, (44 - shape.height() * scale) / 2,
-                       shape.width() * scale, shape.height() * scale);
-    painter.fillRect(sheet, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawRect(sheet);
-    painter.setPen(Qt::gray);
-    for (double y = sheet.top() + 4; y < sheet.bottom() - 3; y += 4)
-        painter.drawLine(QPointF(sheet.left() + 3, y), QPointF(sheet.right() - 3, y));
-    return pixmap;
-}
-
-} // namespace
 
 // --- Showing and taking the definition ----------------------------------------------------------------
 
 void TReportDlg::showDefinition()
 {
     m_guard = true;
-    check(FieldNamesGroup, m_current.FieldNamesOption);
-    check(LayoutGroup, m_current.LayoutOption);
-    check(GridGroup, m_current.GridOption);
-    check(TotalsGroup, m_current.TotalsOption);
-    check(OrientationGroup, m_current.OrientationOption);
+    Check(FieldNamesGroup, m_current.FieldNamesOption);
+    Check(LayoutGroup, m_current.LayoutOption);
+    Check(GridGroup, m_current.GridOption);
+    Check(TotalsGroup, m_current.TotalsOption);
+    Check(OrientationGroup, m_current.OrientationOption);
     orientationChosen(m_current.OrientationOption);
     LeftEdit->setText(NormaliseNumberText(m_current.MarginLeft));
     RightEdit->setText(NormaliseNumberText(m_current.MarginRight));
@@ -94,16 +51,14 @@ void TReportDlg::showDefinition()
     m_font.setStrikeOut(m_current.FontStyle & TReportRec::StrikeOut);
     m_fontColor = m_current.FontColor;
     showFont();
-    check(PageNumbersGroup, m_current.PageNumberOption);
+    Check(PageNumbersGroup, m_current.PageNumberOption);
     TitleEdit->setText(m_current.Title);
-    check(TitleOptionGroup, m_current.TitleOption);
-    check(UnitsGroup, m_current.UnitsOption);
-    IncludedFields->clear();
-    for (const ReportEntry& entry : m_current.Entries) {
-        if (entry.FieldIndex >= 0 && entry.FieldIndex < m_fields.captions().size())
-            IncludedFields->addItem(makeLine(entry.FieldIndex, entry.InLine, entry.Width));
-    }
-    check(PageSizeGroup, m_current.PageSizeOption);
+    Check(TitleOptionGroup, m_current.TitleOption);
+    Check(UnitsGroup, m_current.UnitsOption);
+    Lists->clearLines();
+    for (const ReportEntry& entry : m_current.Entries)
+        Lists->addLine(entry.FieldIndex, entry.InLine, entry.Width);
+    Check(PageSizeGroup, m_current.PageSizeOption);
     pageSizeChosen(m_current.PageSizeOption);
     // The layout decides what is offered; the grid choice stays as stored.
     const bool rows = m_current.LayoutOption == 1;
@@ -114,7 +69,7 @@ void TReportDlg::showDefinition()
 void TReportDlg::showFont()
 {
     FontNameEdit->setText(m_font.family());
-    FontStyleEdit->setText(styleText(m_font));
+    FontStyleEdit->setText(FontStyleText(m_font));
     FontSizeEdit->setText(QString::number(m_font.pointSize()));
 }
 
@@ -145,11 +100,11 @@ void TReportDlg::takeSettings()
     m_current.ClearEntries();
     for (int i = 0; i < IncludedFields->count(); ++i) {
         const QListWidgetItem* line = IncludedFields->item(i);
-        const ReportField* field = fieldOfLine(line);
+        const ReportField* field = Lists->fieldOfLine(line);
         if (!field)
             continue;
         m_current.AddEntry(field->fieldIndex, line->data(Qt::UserRole).toInt());
-        m_current.SetInLine(m_current.EntryCount() - 1, isInLine(line));
+        m_current.SetInLine(m_current.EntryCount() - 1, FieldLists::isInLine(line));
     }
 }
 
@@ -158,7 +113,7 @@ void TReportDlg::takeSettings()
 void TReportDlg::layoutChosen(int layout)
 {
     const bool rows = layout == 1;
-    check(GridGroup, rows ? 1 : 0);
+    Check(GridGroup, rows ? 1 : 0);
     GridBox->setEnabled(!rows);
     showWidth();
 }
@@ -170,20 +125,15 @@ void TReportDlg::pageSizeChosen(int option)
         m_lastSize = ShownPageSize(option, UnitsGroup->checkedId() == 1);
     PageWidthEdit->setText(GeneralNumberText(m_lastSize.width()));
     PageHeightEdit->setText(GeneralNumberText(m_lastSize.height()));
-    for (QLineEdit* edit : {PageWidthEdit, PageHeightEdit}) {
-        edit->setReadOnly(!custom);
-        edit->setBackgroundRole(custom ? QPalette::Base : QPalette::Button);
-        QPalette colours = edit->palette();
-        colours.setColor(QPalette::Base, palette().color(custom ? QPalette::Base : QPalette::Button));
-        edit->setPalette(colours);
-    }
+    for (QLineEdit* edit : {PageWidthEdit, PageHeightEdit})
+        SetEditable(edit, custom);
     static const char* const sheets[] = {"letter", "legal", "letter", "envelope", ""};
     const QString sheet = QString::fromLatin1(sheets[std::clamp(option, 0, 4)]);
     SheetPicture->setProperty("sheet", sheet);
     if (sheet.isEmpty())
         SheetPicture->clear();
     else
-        SheetPicture->setPixmap(sheetPicture(sheet == QLatin1String("legal")      ? QSizeF(8.5, 14)
+        SheetPicture->setPixmap(SheetDrawing(sheet == QLatin1String("legal")      ? QSizeF(8.5, 14)
                                              : sheet == QLatin1String("envelope") ? QSizeF(9.5, 4.125)
                                                                                   : QSizeF(8.5, 11)));
 }
@@ -193,7 +143,7 @@ void TReportDlg::orientationChosen(int orientation)
     const bool landscape = orientation == 1;
     OrientationPicture->setProperty("sheet",
                                     landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    OrientationPicture->setPixmap(sheetPicture(landscape ? QSizeF(11, 8.5) : QSizeF(8.5, 11)));
+    OrientationPicture->setPixmap(SheetDrawing(landscape ? QSizeF(11, 8.5) : QSizeF(8.5, 11)));
 }
 
 void TReportDlg::unitsChosen(int units)
@@ -241,25 +191,14 @@ void TReportDlg::saveAsTemplate()
 {
     TReportList list;
     list.Load(m_settingsFolder);
-    for (;;) {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getText(this, QStringLiteral("Save Report Template"),
-                                  QStringLiteral("Enter Report Name:"), QLineEdit::Normal, QString(), &ok);
-        if (!ok)
-            return;
-        if (!messages::isStorableText(this, name))
-            continue;
-        if (list.NameFree(name)) {
-            takeSettings();
-            auto record = std::make_unique<TReportRec>();
-            record->CopyFrom(m_current);
-            record->Name = name;
-            list.Append(std::move(record));
-            break;
-        }
-        messages::information(this, QString::fromLatin1(NameInUseMessage));
-    }
+    const QString name = AskTemplateName(this, [&list](const QString& name) { return list.NameFree(name); });
+    if (name.isEmpty())
+        return;
+    takeSettings();
+    auto record = std::make_unique<TReportRec>();
+    record->CopyFrom(m_current);
+    record->Name = name;
+    list.Append(std::move(record));
     try {
         list.Save(m_settingsFolder);
     } catch (const settings::StreamError& error) {
@@ -274,8 +213,8 @@ void TReportDlg::loadTemplate()
         return;
     showDefinition();
     Pages->setCurrentIndex(0);
-    AllFields->setCurrentRow(AllFields->count() > 0 ? 0 : -1);
-    selectIncluded(IncludedFields->count() > 0 ? 0 : -1);
+    Lists->selectFirstLines();
+    showWidth();
 }
 
 // --- Running ------------------------------------------------------------------------------------------
