@@ -8,6 +8,7 @@
 #include "mainwindow/controls/TSortButton.h"
 #include "mainwindow/dialogs/HeaderTemplateContent.h"
 #include "pictures/TDbMultiImgControl.h"
+#include "printing/TLabelRec.h"
 #include "printing/TReportRec.h"
 #include "search/TFilterList.h"
 #include "search/TFindDlg.h"
@@ -75,7 +76,7 @@ TForm1::TForm1(store::Session& session, RecordPagesBuilder buildPages, QWidget* 
     m_header->LoadFromFile(m_session.folders.settings + QLatin1Char('/') + headerFileName);
     connect(m_header, &TKestoHeader::hChanged, this, &TForm1::headerChanged);
     loadTemplateLists();
-    loadReportDefinition();
+    loadPrintDefinitions();
     createFilters();
     // The sort parts run the Sort command, the filter part the Filter command.
     connect(m_sortBar, &TSortButton::clicked, command(Command::Sort), &QAction::trigger);

@@ -56,8 +56,9 @@ namespace security {
 class ActivityLog;
 }
 namespace printing {
+class TLabelRec;
 class TReportRec;
-}
+} // namespace printing
 
 // The record window engine: one record of the current table on the record pages, and the cycle of
 // loading, editing and saving it, inside the frame of the window (speed bar, left pane, letter column,
@@ -305,9 +306,11 @@ private:
     // The right pane in global coordinates: what the Search and Replace windows leave visible.
     QRect recordFormArea() const;
     // --- Printing and the summary (TForm1Printing.cpp) ---
-    void loadReportDefinition();
+    void loadPrintDefinitions();
     void saveReportDefinition();
     void openPrintDialogs(dbase::Table& table, bool singleRecord);
+    void openLabelDialog(dbase::Table& table, bool singleRecord);
+    void showRecordAgain();
     void runPrint();
     void runPrintRecord();
     void printListRow(int index);
@@ -438,6 +441,7 @@ private:
     std::unique_ptr<store::TFilterTemplateList> m_filterTemplates;
     std::unique_ptr<security::ActivityLog> m_activityLog;
     std::unique_ptr<printing::TReportRec> m_report; // the current report definition
+    std::unique_ptr<printing::TLabelRec> m_labels;  // the current label definition, for this run only
     QPointer<TFindDlg> m_findDlg;
     QPointer<TReplaceDlg> m_replaceDlg;
     // The list as a search step found it; a step without a match brings it back.

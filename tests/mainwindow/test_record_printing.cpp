@@ -1,5 +1,7 @@
 #include "mainwindow/controls/TFormatedButton.h"
 #include "NextModal.h"
+#include "printing/FieldLists.h"
+#include "printing/TLabelDlg.h"
 #include "printing/TPrtDlg.h"
 #include "printing/TReportDlg.h"
 #include "printing/TReportRec.h"
@@ -9,7 +11,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -53,6 +58,43 @@ protected:
         });
         command->trigger();
         return pdfText(pdf);
+    }
+
+    // Chooses "Labels", then prints labels of the description into a PDF; what the PDF says, and the
+    // windows' captions. setUp changes the dialog first.
+    QString printLabels(QAction* command, QStringList& captions,
+                        const std::function<void(printing::TLabelDlg*)>& setUp = {})
+    {
+        const QString pdf = dir.filePath("labels.pdf");
+        onNextModal<printing::TPrtDlg>([&captions](printing::TPrtDlg* chooser) {
+            captions.append(chooser->windowTitle());
+            EXPECT_TRUE(chooser->LabelsButton->isEnabled());
+            chooser->LabelsButton->setChecked(true);
+            chooser->accept();
+        });
+        onNextModal<printing::TLabelDlg>([&captions, pdf, setUp](printing::TLabelDlg* dialog) {
+            captions.append(dialog->windowTitle());
+            if (dialog->Lists->IncludedFields->count() == 0) {
+                dialog->Lists->AllFields->setCurrentRow(0);
+                dialog->Lists->include();
+            }
+            if (setUp)
+                setUp(dialog);
+            EXPECT_TRUE(dialog->printToPdf(pdf));
+            dialog->reject();
+        });
+        command->trigger();
+        return pdfText(pdf);
+    }
+
+    QStringList listedRecords(TForm1& window)
+    {
+        QStringList listed;
+        for (const TFormatedButton* button : window.recordListButtons()) {
+            if (button->columnCount() > 0 && !button->column(0).text.isEmpty())
+                listed.append(button->column(0).text);
+        }
+        return listed;
     }
 
     QTemporaryDir dir;
@@ -135,4 +177,63 @@ TEST_F(RecordPrintingTest, SummaryCountsTheRecordsOfTheTable)
     });
     window.command(TForm1::Command::Summary)->trigger();
     EXPECT_EQ(keys, (QStringList{"Alpha", "Bravo", "Charlie"}));
+}
+
+TEST_F(RecordPrintingTest, LabelsReachEveryRecordAndTheLetterTabComesBack)
+{
+    TForm1& window = open();
+    ASSERT_EQ(window.currentLetter(), 'A');
+    QStringList captions;
+    const QString text = printLabels(window.command(TForm1::Command::Print), captions);
+    EXPECT_EQ(captions, (QStringList{"Print", "Print Labels"}));
+    for (const char* name : {"Alpha", "Bravo", "Charlie"})
+        EXPECT_TRUE(text.contains(name)) << name;
+    EXPECT_EQ(window.currentLetter(), 'A');
+    EXPECT_EQ(listedRecords(window), QStringList{"Alpha"});
+    // The definition stays for the rest of the run: the next opening shows the field again.
+    captions.clear();
+    printLabels(window.command(TForm1::Command::Print), captions,
+                [](printing::TLabelDlg* dialog) { EXPECT_EQ(dialog->Lists->IncludedFields->count(), 1); });
+}
+
+TEST_F(RecordPrintingTest, LabelsOfOneRecordTakeTheFollowingOnesWithoutMovingTheWindow)
+{
+    TForm1& window = open();
+    window.SelectLetter('B');
+    window.GoToRecord(0);
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Bravo");
+    QStringList captions;
+    const QString text =
+        printLabels(window.command(TForm1::Command::PrintRecord), captions,
+                    [](printing::TLabelDlg* dialog) { dialog->RecordsPerLabelSpin->setValue(2); });
+    EXPECT_EQ(captions, (QStringList{"Print Record", "Print Labels - One Record"}));
+    EXPECT_TRUE(text.contains("Bravo"));
+    EXPECT_TRUE(text.contains("Charlie"));
+    EXPECT_FALSE(text.contains("Alpha"));
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Bravo");
+    EXPECT_EQ(listedRecords(window), QStringList{"Bravo"});
+    // The record is still the one being edited.
+    field<QLineEdit>(1)->setText(QStringLiteral("Bravo two"));
+    window.GoToRecord(0);
+    EXPECT_EQ(field<QLineEdit>(1)->text(), "Bravo two");
+}
+
+TEST_F(RecordPrintingTest, TypingAfterPrintingIsSavedAsUsual)
+{
+    TForm1& window = open();
+    window.SelectLetter('B');
+    window.GoToRecord(0);
+    QStringList captions;
+    printThroughDialogs(window.command(TForm1::Command::PrintRecord), captions);
+    field<QLineEdit>(1)->setText(QStringLiteral("Bravo two"));
+    window.GoToRecord(0);
+    printThroughDialogs(window.command(TForm1::Command::Print), captions);
+    field<QLineEdit>(1)->setText(QStringLiteral("Bravo three"));
+    window.GoToRecord(0);
+    EXPECT_EQ(storedDescriptions(), (QStringList{"Alpha", "Bravo three", "Charlie"}));
+    onNextModal<TSummaryDlg>([](TSummaryDlg* summary) { summary->accept(); });
+    window.command(TForm1::Command::Summary)->trigger();
+    field<QLineEdit>(1)->setText(QStringLiteral("Bravo four"));
+    window.GoToRecord(0);
+    EXPECT_EQ(storedDescriptions(), (QStringList{"Alpha", "Bravo four", "Charlie"}));
 }
