@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "CommandLineLogIn.h"
+#include "Commands.h"
 #include "dbase/Table.h"
 #include "security/LogIn.h"
 #include "settings/DatabaseSettings.h"
@@ -204,6 +205,25 @@ int Catalog::fieldOfCaption(const QString& text) const
             return i;
     }
     return -1;
+}
+
+double RecordNumberOf(const CommandLine& line)
+{
+    bool ok = false;
+    const double number = line.option(QStringLiteral("one-record")).toDouble(&ok);
+    if (!ok)
+        throw UsageError{QStringLiteral("--one-record takes a record number")};
+    return number;
+}
+
+void PositionOnRecord(dbase::Table& table, double number, const Catalog& catalog)
+{
+    for (table.first(); !table.eof() && table.recordNumber() != 0; table.next()) {
+        if (table.asNumber(0) == number)
+            return;
+    }
+    throw JobError{QStringLiteral("there is no record number %1 in %2")
+                       .arg(QString::number(number), catalog.tablePath())};
 }
 
 } // namespace cli

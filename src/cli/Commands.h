@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace dbase {
+class Table;
+}
+
 namespace security {
 class PasswordQuestions;
 }
@@ -66,5 +70,10 @@ struct CommandRegistration
 
 // The choices of --scope, which every command over the records takes.
 QStringList ScopeChoices();
+
+// The record number --one-record names; UsageError for a value that is no number.
+double RecordNumberOf(const CommandLine& line);
+// Puts the table on the record with the number; JobError when the table has no such record.
+void PositionOnRecord(dbase::Table& table, double number, const Catalog& catalog);
 
 } // namespace cli

@@ -33,20 +33,12 @@ printing::TReportRec definitionOf(const CommandLine& line, const QString& settin
     return definition;
 }
 
-// Puts the table on the record with the number; false when there is none.
-bool findRecordNumber(dbase::Table& table, double number)
-{
-    for (table.first(); !table.eof() && table.recordNumber() != 0; table.next()) {
-        if (table.asNumber(0) == number)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 static void RunReportCommand(const CommandLine& line, Catalog& catalog)
 {
+    const bool single = line.has(QStringLiteral("one-record"));
+    const double number = single ? RecordNumberOf(line) : 0;
     const store::Session& session = catalog.session();
     printing::TReportRec definition = definitionOf(line, session.folders.settings);
     // As the dialog shows it: a standard page size has its own width and height.
@@ -57,19 +49,9 @@ static void RunReportCommand(const CommandLine& line, Catalog& catalog)
     if (definition.Entries.isEmpty())
         throw JobError{QStringLiteral("the report definition includes no fields")};
 
-    bool single = false;
-    double number = 0;
-    if (line.has(QStringLiteral("one-record"))) {
-        bool ok = false;
-        number = line.option(QStringLiteral("one-record")).toDouble(&ok);
-        if (!ok)
-            throw UsageError{QStringLiteral("--one-record takes a record number")};
-        single = true;
-    }
     std::unique_ptr<dbase::Table> table = catalog.openSorted();
-    if (single && !findRecordNumber(*table, number))
-        throw JobError{QStringLiteral("there is no record number %1 in %2")
-                           .arg(line.option(QStringLiteral("one-record")), catalog.tablePath())};
+    if (single)
+        PositionOnRecord(*table, number, catalog);
     const store::FilterScope scope = FilterScopeOf(line);
     const printing::ReportFields fields(*table, session.captions, session.dateFormats);
     printing::ReportRecords records(

@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 #include "html/THtmlData.h"
+#include "printing/TLabelList.h"
 #include "printing/TReportList.h"
 #include "printing/TReportRec.h"
 #include "settings/FieldTexts.h"
@@ -9,7 +10,9 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QDate>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -110,6 +113,7 @@ TEST(CommandLineTool, HelpListsTheCommands)
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.contains("report --pdf FILE"));
     EXPECT_TRUE(result.out.contains("summary --by CAPTION"));
+    EXPECT_TRUE(result.out.contains("labels --pdf FILE"));
     EXPECT_TRUE(result.err.isEmpty());
 }
 
@@ -128,6 +132,9 @@ TEST(CommandLineTool, UsageErrorsEndWithStatusTwoAndTheUsage)
         {{"summary", "--by", "Country", "--sort", "size"}, "--sort takes name|value"},
         {{"summary", "--by", "Country", "--scope=some"}, "--scope takes all|normal|reversed"},
         {{"summary", "--by", "Country", "extra"}, "unexpected argument 'extra'"},
+        {{"labels", "--template", "Album"}, "labels needs --pdf"},
+        {{"labels", "--pdf", "x.pdf", "--start", "0"}, "--start takes a label number from 1 to 999"},
+        {{"labels", "--pdf", "x.pdf", "--one-record", "first"}, "--one-record takes a record number"},
     };
     for (const auto& c : cases) {
         const Result result = runCli(c.arguments);
@@ -206,6 +213,9 @@ TEST(CommandLineTool, FailedJobsEndWithStatusOneAndOneLine)
         {{"report", "--pdf", pdf, "--template", "Missing"}, "there is no report template \"Missing\""},
         {{"report", "--pdf", dir.filePath("no/such/folder/report.pdf")}, "Cannot create file"},
         {{"report", "--pdf", pdf, "--one-record", "99"}, "there is no record number 99"},
+        {{"labels", "--pdf", pdf}, "the label definition includes no fields"},
+        {{"labels", "--pdf", pdf, "--template", "Missing"}, "there is no label template \"Missing\""},
+        {{"labels", "--pdf", pdf, "--stock", "9999 Nothing"}, "there is no label stock \"9999 Nothing\""},
         {{"--database", "Elsewhere", "report", "--pdf", pdf}, "there is no database Elsewhere"},
         {{"summary", "--by", "Nothing"}, "no field has the caption \"Nothing\""},
         {{"summary", "--by", "Notes"}, "the field \"Notes\" is a memo or a picture"},
@@ -228,6 +238,91 @@ TEST(CommandLineTool, FailedJobsEndWithStatusOneAndOneLine)
         << unreadable.err.toStdString();
     EXPECT_EQ(lineCount(unreadable.err), 1);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+namespace {
+
+// A word's top-left corner in a PDF, in points; nullopt when the PDF does not have it.
+std::optional<QPointF> wordPlace(const QString& pdf, const QString& word)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    const QRegularExpression place(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>%1</word>")
+            .arg(QRegularExpression::escape(word)));
+    const QRegularExpressionMatch match = place.match(QString::fromUtf8(process.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+}
+
+QString pageSize(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished(60000);
+    return QRegularExpression(QStringLiteral("Page size:\\s+(\\d+ x \\d+)"))
+        .match(QString::fromUtf8(process.readAllStandardOutput()))
+        .captured(1);
+}
+
+} // namespace
+
+TEST(CommandLineTool, LabelsOfATemplateOnItsStockAnotherStockAndOneRecord)
+{
+    CliCatalog catalog;
+    auto album = std::make_unique<printing::TLabelRec>(QStringLiteral("Album"));
+    album->SetLines({{0, false}, {1, false}});
+    printing::TLabelList templates;
+    templates.Append(std::move(album));
+    templates.Save(catalog.session.folders.settings);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("labels.pdf");
+
+    Result result = catalog.cli({"labels", "--pdf", pdf, "--template", "Album"});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty());
+    EXPECT_EQ(pageSize(pdf), "612 x 792");
+    QString text = pdfText(pdf);
+    for (const char* name : {"Basel Dove", "Blue Mauritius", "Bull's Eye", "Inca Eagle", "Inverted Jenny",
+                             "Penny Black", "Great Britain"})
+        EXPECT_TRUE(text.contains(name)) << name;
+    // The first in the sort order on the first address label, at the body margins (half an inch).
+    std::optional<QPointF> basel = wordPlace(pdf, "Basel");
+    ASSERT_TRUE(basel);
+    EXPECT_NEAR(basel->x(), (0.1875 + 0.5) * 72, 1.5);
+    EXPECT_NEAR(basel->y(), (0.5 + 0.5) * 72, 1.5);
+
+    // From the fifth label: the second label of the second row.
+    ASSERT_EQ(catalog.cli({"labels", "--pdf", pdf, "--template", "Album", "--start", "5"}).status, 0);
+    basel = wordPlace(pdf, "Basel");
+    ASSERT_TRUE(basel);
+    EXPECT_NEAR(basel->x(), (0.1875 + 2.75 + 0.5) * 72, 1.5);
+    EXPECT_NEAR(basel->y(), (0.5 + 1 + 0.5) * 72, 1.5);
+
+    // A European stock brings A4 and its own sheet, in centimetres.
+    result = catalog.cli({"labels", "--pdf", pdf, "--template", "Album", "--stock",
+                          "L7160 Address 63.5 x 38.1 mm, 21 per sheet"});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(pageSize(pdf), "595 x 842");
+    const std::optional<QPointF> european = wordPlace(pdf, "Basel");
+    ASSERT_TRUE(european);
+    EXPECT_NEAR(european->x(), (0.721 / 2.54 + 0.5) * 72, 1.5);
+    EXPECT_NEAR(european->y(), (1.515 / 2.54 + 0.5) * 72, 1.5);
+
+    ASSERT_EQ(catalog
+                  .cli({"labels", "--pdf", pdf, "--template", "Album", "--one-record",
+                        catalog.numberOf("Inverted Jenny"), "--scope", "normal"})
+                  .status,
+              0);
+    text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Inverted Jenny"));
+    EXPECT_FALSE(text.contains("Penny Black"));
+    ASSERT_EQ(catalog.cli({"labels", "--pdf", pdf, "--template", "Album", "--scope", "reversed"}).status, 0);
+    text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Basel Dove"));
+    EXPECT_FALSE(text.contains("Penny Black"));
 }
 
 TEST(CommandLineTool, ReportRunsWhileAnotherProcessHoldsARecordLock)
