@@ -1,8 +1,9 @@
 // Seeds a program folder's public database with a small demo catalog, so a first run has something to
-// browse, two report templates to print it with and a web-site template to publish it with. It goes through
-// the same database code as the program, so numbering and the table list agree.
+// browse, two report templates and a label template to print it with and a web-site template to publish
+// it with. It goes through the same database code as the program, so numbering and the table list agree.
 #include "dbase/Errors.h"
 #include "html/THtmlList.h"
+#include "printing/TLabelList.h"
 #include "printing/TReportList.h"
 #include "settings/SortSettings.h"
 #include "store/ColumnValues.h"
@@ -187,6 +188,25 @@ void writeHtmlTemplate(const QString& databaseFolder)
     templates.SaveToFile(databaseFolder);
 }
 
+// "Album labels": on the common address labels, the description, the country with the face value, the
+// catalog number with the condition, and the collection's name along the bottom.
+void writeLabelTemplates(const QString& settingsFolder)
+{
+    auto album = std::make_unique<printing::TLabelRec>(QStringLiteral("Album labels"));
+    album->SetLines({{0, false}, {1, false}, {6, true}, {3, false}, {4, true}});
+    album->BodyLeft = QStringLiteral("0.15");
+    album->BodyTop = QStringLiteral("0.1");
+    album->BodyFontSize = 9;
+    album->HeaderFooterLines = {QStringLiteral("From the demo collection")};
+    album->HeaderFooterLeft = QStringLiteral("0.15");
+    album->HeaderFooterTop = QStringLiteral("0.78");
+    album->HeaderFooterFontStyle = printing::TLabelRec::Italic;
+    album->HeaderFooterFontSize = 6;
+    printing::TLabelList templates;
+    templates.Append(std::move(album));
+    templates.Save(settingsFolder);
+}
+
 template <std::size_t N>
 QString pick(const char* const (&choices)[N], QRandomGenerator& random)
 {
@@ -258,6 +278,7 @@ int main(int argc, char** argv)
                                    settings::SortSettings{2, false, 0, false});
         writeReportTemplates(session.folders.settings);
         writeHtmlTemplate(session.folders.database);
+        writeLabelTemplates(session.folders.settings);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-demo: %s\n", error.what());
         return 1;
