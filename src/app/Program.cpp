@@ -17,21 +17,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
-namespace {
-
-QString withoutTrailingSlash(QString folder)
-{
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
-}
-
-} // namespace
-
-Program::Program(const QString& programFolder)
-{
-    m_session.folders.program = withoutTrailingSlash(QDir::cleanPath(programFolder));
-}
+Program::Program(const store::ProgramFolders& folders) : m_folders(folders) {}
 
 Program::~Program()
 {
@@ -40,11 +26,10 @@ Program::~Program()
 
 bool Program::start()
 {
-    // 1. The program folder is the data root until the settings say otherwise.
+    // 1. The program folder holds the templates and the help; it may be read-only.
     store::Folders& folders = m_session.folders;
-    folders.dataRoot = folders.program;
-    QDir::setCurrent(folders.program);
-    help::setProgramFolder(folders.program);
+    QDir::setCurrent(m_folders.program);
+    help::setProgramFolder(m_folders.program);
 
     // 2. Program-wide texts. No display name: the platform would append it to every window title, and
     // the record window's title names the program already.
@@ -57,7 +42,7 @@ bool Program::start()
     QApplication::processEvents();
 
     // 4. Program-level settings; they may move the data root.
-    const bool programSettingsRead = settings::LoadProgramSettings(m_session.program, folders.program);
+    const bool programSettingsRead = store::LoadInstallation(m_session, m_folders);
     m_session.programAsStored = m_session.program;
     if (!fixFolders())
         return false;
@@ -113,17 +98,12 @@ bool Program::start()
 
 bool Program::fixFolders()
 {
-    store::Folders& folders = m_session.folders;
-    if (!m_session.program.dataRoot.isEmpty())
-        folders.dataRoot = withoutTrailingSlash(m_session.program.dataRoot);
-    if (!QDir(folders.dataRoot).exists()) {
-        m_splash.reset();
-        messages::error(nullptr, QStringLiteral("The data folder ") + folders.dataRoot +
-                                     QStringLiteral(" cannot be found. Start-up cannot go on."));
-        return false;
-    }
-    folders.publicDatabase = folders.dataRoot + QStringLiteral("/DATA");
-    return true;
+    if (store::EnsureDataRoot(m_session))
+        return true;
+    m_splash.reset();
+    messages::error(nullptr, QStringLiteral("The data folder ") + m_session.folders.dataRoot +
+                                 QStringLiteral(" cannot be found. Start-up cannot go on."));
+    return false;
 }
 
 void Program::ensureDataFolders()
@@ -189,9 +169,9 @@ void Program::finish()
     m_splash.reset();
 }
 
-int ProgramMain(const QString& programFolder)
+int ProgramMain(const store::ProgramFolders& folders)
 {
-    Program program(programFolder);
+    Program program(folders);
     QObject::connect(&program, &Program::runEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     SignalBridge terminations;
     QObject::connect(&terminations, &SignalBridge::terminationRequested, &program, &Program::endSession);

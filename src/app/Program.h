@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ProgramFolders.h"
 #include "store/Session.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ class Program : public QObject
 {
     Q_OBJECT
 public:
-    explicit Program(const QString& programFolder);
+    explicit Program(const store::ProgramFolders& folders);
     ~Program() override;
 
     // Everything up to the message loop. False when the run ends at once (a refused log-in, a data root
@@ -44,6 +45,7 @@ private:
     void recordWindowClosed();
     void commitData(QSessionManager& manager);
 
+    store::ProgramFolders m_folders;
     store::Session m_session;
     std::unique_ptr<TAboutBox> m_splash;
     std::unique_ptr<TTrayForm> m_tray;
@@ -51,5 +53,5 @@ private:
     bool m_finished = false;
 };
 
-// Runs the whole program in the given program folder; returns the process exit code.
-int ProgramMain(const QString& programFolder);
+// Runs the whole program on the folders of its installation; returns the process exit code.
+int ProgramMain(const store::ProgramFolders& folders);

@@ -173,7 +173,8 @@ void TForm1::saveSettingsFiles()
     saveHeaderLayout();
     saveTemplateLists();
     if (!(m_session.program == m_session.programAsStored))
-        settings::SaveProgramSettings(m_session.program, m_session.folders.program);
+        settings::SaveProgramSettings(m_session.program, m_session.folders.config,
+                                      m_session.folders.defaultDataRoot);
     m_session.database.lastTableFileName = m_session.tableFileName;
     m_session.database.lastDatabaseFolder = m_session.folders.database;
     settings::SaveDatabaseSettings(m_session.database, m_session.folders.settings);

@@ -17,6 +17,29 @@ QString optionsFile(const QString& folder)
     return folder + QStringLiteral("/options.dat");
 }
 
+// How the data root is written into the file of fileFolder.
+QString storedDataRoot(const QString& dataRoot, const QString& fileFolder, const QString& defaultDataRoot)
+{
+    if (SameFolder(dataRoot, fileFolder))
+        return QStringLiteral(".");
+    const QString relative = QDir::cleanPath(QDir(fileFolder).relativeFilePath(dataRoot));
+    if (!QDir::isAbsolutePath(relative) && relative != QLatin1String("..") &&
+        !relative.startsWith(QLatin1String("../")))
+        return relative;
+    if (SameFolder(dataRoot, defaultDataRoot))
+        return {};
+    return QDir::cleanPath(dataRoot);
+}
+
+QString dataRootFromStored(const QString& stored, const QString& fileFolder, const QString& defaultDataRoot)
+{
+    if (stored.isEmpty())
+        return QDir::cleanPath(defaultDataRoot);
+    if (QDir::isRelativePath(stored))
+        return QDir::cleanPath(fileFolder + QLatin1Char('/') + stored);
+    return QDir::cleanPath(stored);
+}
+
 void readItems(ValueReader& reader, ProgramSettings& settings)
 {
     settings.passwordMode = ReadChoice(reader, 2, settings.passwordMode);
@@ -26,11 +49,11 @@ void readItems(ValueReader& reader, ProgramSettings& settings)
     settings.supervisorPassword = ReadScrambledText(reader);
 }
 
-void writeItems(ValueWriter& writer, const ProgramSettings& settings)
+void writeItems(ValueWriter& writer, const ProgramSettings& settings, const QString& storedRoot)
 {
     WriteWord(writer, static_cast<quint16>(settings.passwordMode));
     WriteWord(writer, static_cast<quint16>(settings.publicAccess));
-    WriteScrambledText(writer, settings.dataRoot);
+    WriteScrambledText(writer, storedRoot);
     WriteWord(writer, static_cast<quint16>(settings.usersCount));
     WriteScrambledText(writer, settings.supervisorPassword);
 }
@@ -46,16 +69,15 @@ bool SameFolder(const QString& first, const QString& second)
     return QDir::cleanPath(first) == QDir::cleanPath(second);
 }
 
-bool LoadProgramSettings(ProgramSettings& settings, const QString& programFolder)
+bool LoadProgramSettings(ProgramSettings& settings, const QString& settingsFolder,
+                         const QString& defaultDataRoot)
 {
     settings = ProgramSettings{};
-    settings.dataRoot = programFolder;
-    const bool read = LoadFixedLayoutFile(optionsFile(programFolder),
+    const bool read = LoadFixedLayoutFile(optionsFile(settingsFolder),
                                           [&](ValueReader& reader) { readItems(reader, settings); });
-    // An empty data root would put the public database folder at the top of the file system.
-    settings.dataRoot = settings.dataRoot.isEmpty() ? programFolder : QDir::cleanPath(settings.dataRoot);
+    settings.dataRoot = dataRootFromStored(settings.dataRoot, settingsFolder, defaultDataRoot);
 
-    if (!SameFolder(settings.dataRoot, programFolder)) {
+    if (!SameFolder(settings.dataRoot, settingsFolder)) {
         ProgramSettings shared = settings;
         if (LoadFixedLayoutFile(optionsFile(settings.dataRoot),
                                 [&](ValueReader& reader) { readItems(reader, shared); })) {
@@ -68,12 +90,19 @@ bool LoadProgramSettings(ProgramSettings& settings, const QString& programFolder
     return read;
 }
 
-void SaveProgramSettings(const ProgramSettings& settings, const QString& programFolder)
+void SaveProgramSettings(const ProgramSettings& settings, const QString& settingsFolder,
+                         const QString& defaultDataRoot)
 {
-    const auto write = [&](ValueWriter& writer) { writeItems(writer, settings); };
-    SaveFixedLayoutFile(optionsFile(programFolder), write);
-    if (!SameFolder(settings.dataRoot, programFolder))
-        SaveFixedLayoutFile(optionsFile(settings.dataRoot), write);
+    // A run without a settings home (a tool's) keeps no program-level settings.
+    if (settingsFolder.isEmpty())
+        return;
+    QDir().mkpath(settingsFolder);
+    SaveFixedLayoutFile(optionsFile(settingsFolder), [&](ValueWriter& writer) {
+        writeItems(writer, settings, storedDataRoot(settings.dataRoot, settingsFolder, defaultDataRoot));
+    });
+    if (!SameFolder(settings.dataRoot, settingsFolder))
+        SaveFixedLayoutFile(optionsFile(settings.dataRoot),
+                            [&](ValueWriter& writer) { writeItems(writer, settings, QStringLiteral(".")); });
 }
 
 } // namespace settings

@@ -14,11 +14,13 @@ namespace store {
 // The folders of a run, without trailing "/".
 struct Folders
 {
-    QString program;        // the executable's folder; holds the template tables
-    QString dataRoot;       // the program folder unless the program-level settings name another
-    QString publicDatabase; // data root + "/DATA"
-    QString settings;       // fixed at log-in: the public database folder or the user's private folder
-    QString database;       // folder of the loaded record table
+    QString program;         // the template tables and help pages; may be read-only
+    QString config;          // the program-level "options.dat"
+    QString dataRoot;        // the default data root unless the program-level settings name another
+    QString defaultDataRoot; // the portable program folder, or the user's XDG data folder
+    QString publicDatabase;  // data root + "/DATA"
+    QString settings;        // fixed at log-in: the public database folder or the user's private folder
+    QString database;        // folder of the loaded record table
 };
 
 // The public access right of the run, from the log-in.

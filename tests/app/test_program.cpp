@@ -44,7 +44,8 @@ QByteArray bitmap(QColor colour)
 class ProgramRun
 {
 public:
-    explicit ProgramRun(const ProgramFolder& folder) : m_program(folder.path())
+    explicit ProgramRun(const ProgramFolder& folder)
+        : m_program(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true})
     {
         EXPECT_TRUE(m_program.start());
         QTest::qWait(50); // the tray's first activation and the window's first show

@@ -70,7 +70,9 @@ protected:
         QDir().mkpath(folder.file("DATA/BACKUP"));
         store::Folders& folders = session.folders;
         folders.program = folder.path();
+        folders.config = folder.path();
         folders.dataRoot = folder.path();
+        folders.defaultDataRoot = folder.path();
         folders.publicDatabase = folder.file("DATA");
         folders.settings = folders.publicDatabase;
         folders.database = folders.publicDatabase;

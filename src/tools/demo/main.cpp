@@ -1,6 +1,8 @@
-// Seeds a program folder's public database with a small demo catalog, so a first run has something to
-// browse, two report templates and a label template to print it with and a web-site template to publish
-// it with. It goes through the same database code as the program, so numbering and the table list agree.
+// Seeds a public database folder with a small demo catalog, so a first run has something to browse, two
+// report templates and a label template to print it with and a web-site template to publish it with: the
+// folder the program itself would use, or that of a portable program folder given on the command line. A
+// folder that holds a catalog already is left alone. It goes through the same database code as the
+// program, so numbering and the table list agree.
 #include "dbase/Errors.h"
 #include "html/THtmlList.h"
 #include "printing/TLabelList.h"
@@ -8,6 +10,8 @@
 #include "settings/SortSettings.h"
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"
+#include "store/FileNames.h"
+#include "store/ProgramFolders.h"
 
 #include <cstdio>
 #include <QBuffer>
@@ -220,16 +224,29 @@ int main(int argc, char** argv)
     // Pictures are drawn without a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tessary-demo <program folder>\n");
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: tessary-demo [portable program folder]\n");
         return 2;
     }
+    store::ProgramFolders installation;
+    if (argc == 2) {
+        const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+        installation = {folder, folder, folder, true};
+    } else {
+        installation = store::LocateProgramFolders(QCoreApplication::applicationDirPath());
+    }
     store::Session session;
-    session.folders.program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    session.folders.dataRoot = session.folders.program;
-    session.folders.publicDatabase = session.folders.dataRoot + QStringLiteral("/DATA");
-    session.folders.settings = session.folders.publicDatabase;
-    session.folders.database = session.folders.publicDatabase;
+    store::LoadInstallation(session, installation);
+    if (!store::EnsureDataRoot(session)) {
+        std::fprintf(stderr, "tessary-demo: the data folder %s cannot be found\n",
+                     qPrintable(session.folders.dataRoot));
+        return 1;
+    }
+    if (!store::findFileNoCase(session.folders.publicDatabase, session.tableFileName).isEmpty()) {
+        std::printf("%s holds a catalog already; it is left as it is\n",
+                    qPrintable(session.folders.publicDatabase));
+        return 0;
+    }
     QDir().mkpath(session.folders.publicDatabase + QStringLiteral("/BACKUP"));
 
     SilentPrompts prompts;
