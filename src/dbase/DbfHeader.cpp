@@ -137,9 +137,27 @@ DbfHeader DbfHeader::parse(std::string_view image, std::uint64_t fileSize, const
     if (offset != header.recordLength)
         damaged(path, "record length " + std::to_string(header.recordLength) +
                           " does not match its columns (" + std::to_string(offset) + ")");
-    if (header.endOfRecords() > fileSize)
-        damaged(path, "the file holds fewer than its " + std::to_string(header.recordCount) + " records");
+    const std::uint32_t complete = header.completeRecords(fileSize);
+    if (header.recordCount > complete) {
+        header.missingRecords = header.recordCount - complete;
+        header.recordCount = complete;
+    }
     return header;
+}
+
+std::uint32_t DbfHeader::completeRecords(std::uint64_t fileSize) const
+{
+    if (fileSize <= headerLength || recordLength == 0)
+        return 0;
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>((fileSize - headerLength) / recordLength, UINT32_MAX));
+}
+
+bool DbfHeader::validColumnName(std::string_view name)
+{
+    return !name.empty() && name.size() <= 10 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs)
@@ -152,12 +170,7 @@ DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs)
         FieldDescriptor field;
         for (char c : spec.name)
             field.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const bool nameOk = !field.name.empty() && field.name.size() <= 10 &&
-                            std::isalpha(static_cast<unsigned char>(field.name[0])) &&
-                            std::all_of(field.name.begin(), field.name.end(), [](char c) {
-                                return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-                            });
-        if (!nameOk)
+        if (!validColumnName(field.name))
             throw DatabaseError("invalid column name \"" + spec.name + "\"");
         for (const FieldDescriptor& other : header.fields)
             if (other.name == field.name)

@@ -14,4 +14,9 @@ void putToday(std::uint8_t* p)
     p[2] = static_cast<std::uint8_t>(local.tm_mday);
 }
 
+std::tuple<int, int, int> getDate(const std::uint8_t* p)
+{
+    return {p[0] < 80 ? 2000 + p[0] : 1900 + p[0], p[1], p[2]};
+}
+
 } // namespace dbase::mdx

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace dbase::mdx {
 
@@ -40,6 +41,11 @@ constexpr std::size_t signatureOffset = 48;
 constexpr std::string_view signature = "TSMDXCC1";
 constexpr std::size_t changeCounterOffset = 56;
 constexpr std::size_t updatingOffset = 64;
+// The table as the index last saw it: a flag (1 when set), its record count and its header's date of last
+// update (YY MM DD, years since 1900). Another program that changes the table leaves them behind.
+constexpr std::size_t tableStateOffset = 72;
+constexpr std::size_t tableCountOffset = 76;
+constexpr std::size_t tableDateOffset = 80;
 
 // --- Tag table -----------------------------------------------------------------------------------------
 constexpr std::size_t tagTableOffset = 544;
@@ -151,5 +157,7 @@ inline void putText(std::uint8_t* p, std::size_t size, std::string_view text)
 
 // Today as YY MM DD with the years counted from 1900.
 void putToday(std::uint8_t* p);
+// A YY MM DD date as a full year, month and day; a two-digit year (some writers) below 80 is 20YY.
+std::tuple<int, int, int> getDate(const std::uint8_t* p);
 
 } // namespace dbase::mdx

@@ -288,6 +288,34 @@ void MdxIndex::sync()
     storage_->sync();
 }
 
+std::optional<MdxTableState> MdxIndex::tableState() const
+{
+    const std::uint8_t* header = storage_->header();
+    if (!storage_->hasSignature() || header[mdx::tableStateOffset] != 1)
+        return std::nullopt;
+    const auto [year, month, day] = mdx::getDate(header + mdx::tableDateOffset);
+    return MdxTableState{mdx::get32(header + mdx::tableCountOffset), year, month, day};
+}
+
+std::tuple<int, int, int> MdxIndex::lastUpdated() const
+{
+    return mdx::getDate(storage_->header() + mdx::updatedOffset);
+}
+
+void MdxIndex::noteTableState(const MdxTableState& state)
+{
+    if (tableState() == state)
+        return;
+    changing([&] {
+        std::uint8_t* header = storage_->changeHeader();
+        header[mdx::tableStateOffset] = 1;
+        mdx::put32(header + mdx::tableCountOffset, state.recordCount);
+        header[mdx::tableDateOffset] = static_cast<std::uint8_t>(std::clamp(state.year - 1900, 0, 255));
+        header[mdx::tableDateOffset + 1] = static_cast<std::uint8_t>(state.month);
+        header[mdx::tableDateOffset + 2] = static_cast<std::uint8_t>(state.day);
+    });
+}
+
 template <class Change>
 void MdxIndex::changing(Change&& change)
 {

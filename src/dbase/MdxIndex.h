@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace dbase {
@@ -39,6 +40,19 @@ struct MdxTag
     // Why this engine cannot use the tag (a numeric or date key, a FOR condition, an expression it
     // cannot evaluate on the table's fields); empty when it can.
     std::string problem;
+};
+
+// What an index knows of its table: the record count and the date of last update of the table's header
+// as they were when the index was last brought up to date.
+struct MdxTableState
+{
+    std::uint32_t recordCount = 0;
+    int year = 0; // in full
+    int month = 0;
+    int day = 0;
+
+    std::tuple<int, int, int> date() const { return {year, month, day}; }
+    bool operator==(const MdxTableState&) const = default;
 };
 
 struct MdxOptions
@@ -103,6 +117,13 @@ public:
     bool interruptedUpdate() const;
     // Forces written changes to stable storage.
     void sync();
+    // The table as this index last saw it; empty for an index another program wrote.
+    std::optional<MdxTableState> tableState() const;
+    // When the file was last written, from its header: all an index of another program tells of its age.
+    std::tuple<int, int, int> lastUpdated() const;
+    // Notes the table as it is now, to be written with the update's header; nothing changes when the index
+    // knows it already.
+    void noteTableState(const MdxTableState& state);
 
     // --- Tags --------------------------------------------------------------------------------------------
     // In file order.

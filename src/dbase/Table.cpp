@@ -118,13 +118,26 @@ void Table::Impl::putFieldBytes(std::size_t index, std::string_view bytes)
 
 void Table::Impl::refreshCountLocked()
 {
-    const std::string bytes = dbf.read(4, 4);
-    DbfHeader fresh = header;
-    fresh.recordCount = readU32(bytes, 0);
-    if (fresh.recordCount != header.recordCount && fresh.endOfRecords() > dbf.size())
-        throw DatabaseError("damaged table " + dbf.path() +
-                            ": the file holds fewer records than its header says");
-    header.recordCount = fresh.recordCount;
+    const std::uint32_t stored = readU32(dbf.read(4, 4), 0);
+    // A writer puts a record in place before the count that shows it: a count beyond the file is damage,
+    // and only the whole records count.
+    header.recordCount =
+        stored == header.recordCount ? stored : std::min(stored, header.completeRecords(dbf.size()));
+}
+
+bool Table::Impl::repairDueLocked() const
+{
+    return missingRecords > 0 || (index && (index->interruptedUpdate() || indexStaleLocked()));
+}
+
+void Table::Impl::repairAtOpenLocked()
+{
+    // A writer may have come between the two locks: everything is looked at again.
+    prepareWriteLocked();
+    if (readU32(dbf.read(4, 4), 0) > header.recordCount)
+        dbf.write(4, header.dateAndCount().substr(3)); // the count alone: the date stays another writer's
+    if (index && indexStaleLocked())
+        rebuildIndexLocked();
 }
 
 std::string Table::Impl::readRecordLocked(std::uint32_t recordNumber) const
@@ -151,6 +164,7 @@ void Table::Impl::storeRecordLocked(std::uint32_t recordNumber, const std::strin
             dbf.write(header.recordOffset(recordNumber), after);
         stampDateLocked();
     }
+    noteTableStateLocked();
     update.commit();
 }
 
@@ -278,6 +292,7 @@ void Table::open(const std::string& folder, const std::string& fileName, bool ex
         open(folder, fileName, exclusive, tagName);
         return;
     }
+    bool repair = false;
     {
         Impl::TableLock lock(*impl, false, false);
         impl->header = DbfHeader::readFrom(impl->dbf);
@@ -297,12 +312,13 @@ void Table::open(const std::string& folder, const std::string& fileName, bool ex
         }
         if (!tagName.empty())
             impl->activeTag = impl->usableTagName(tagName);
+        impl->missingRecords = impl->header.missingRecords;
+        repair = impl->repairDueLocked();
     }
-    if (impl->index && impl->index->interruptedUpdate() && impl->index->writable() &&
+    if (repair && impl->dbf.isWritable() && (!impl->index || impl->index->writable()) &&
         impl->indexProblem.empty()) {
-        // A writer was killed inside an update: its tags are rebuilt from the records before anyone reads.
         Impl::TableLock lock(*impl, true, false);
-        impl->prepareWriteLocked();
+        impl->repairAtOpenLocked();
     }
     impl->state = State::Browse;
     impl->resetMemos();
@@ -327,6 +343,16 @@ void Table::close()
 bool Table::isOpen() const
 {
     return d->state != State::Inactive;
+}
+
+std::uint32_t Table::missingRecords() const
+{
+    return d->missingRecords;
+}
+
+const std::string& Table::indexProblem() const
+{
+    return d->indexProblem;
 }
 
 bool Table::isExclusive() const

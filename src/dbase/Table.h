@@ -54,8 +54,11 @@ public:
     // files beside it. An empty tag name means record-number order. Throws DatabaseError when the table is
     // missing or unreadable, when its memo or index file is missing or damaged, or when the tag is unknown;
     // LockError (a DatabaseError) when exclusive use is asked and another table object has it open, or when
-    // another has it open exclusively. An index that a killed writer left half-updated is rebuilt here.
-    // A table whose index has a tag this engine cannot keep current opens read-only.
+    // another has it open exclusively. An index that a killed writer left half-updated is rebuilt here, and
+    // so is one that another program left behind the table (its record count or date of last update is not
+    // the one the index last saw). A header that counts more records than the file holds opens with the
+    // records the file holds whole (missingRecords), and its count is corrected when the table may be
+    // written. A table whose index has a tag this engine cannot keep current opens read-only (indexProblem).
     void open(const std::string& folder, const std::string& fileName, bool exclusive = false,
               const std::string& tagName = {});
     void close(); // cancels an unposted edit
@@ -64,6 +67,10 @@ public:
     const std::string& folder() const;
     const std::string& fileName() const; // as the caller gave it
     std::string path() const;            // the file actually opened
+    // Records the header counted at the open that the file did not hold whole; 0 for a sound table.
+    std::uint32_t missingRecords() const;
+    // Why the index keeps the table read-only (a tag that cannot be kept current); empty when it does not.
+    const std::string& indexProblem() const;
 
     // --- Structure ---------------------------------------------------------------------------------------
     std::size_t fieldCount() const;
@@ -229,6 +236,14 @@ void copyTable(const std::string& sourceFolder, const std::string& sourceName,
 void renameTable(const std::string& folder, const std::string& oldName, const std::string& newName);
 // Deletes whichever of the three files exist.
 void deleteTable(const std::string& folder, const std::string& fileName);
+// The columns of a table as its header describes them, read without opening the table: nothing is written
+// and neither the memo nor the index file is looked at.
+std::vector<FieldDescriptor> tableColumns(const std::string& folder, const std::string& fileName);
+// Writes names over the column names of a table whose header lost them, one per column; kinds, widths and
+// records stay as they are. LockError when the table is in use; DatabaseError for a count that does not
+// match or a name that is not a column name.
+void restoreColumnNames(const std::string& folder, const std::string& fileName,
+                        const std::vector<std::string>& names);
 bool tableExists(const std::string& folder, const std::string& fileName);
 
 // The path of the file in folder whose name equals name without case; an exact match wins. Empty when

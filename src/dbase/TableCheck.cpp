@@ -194,6 +194,10 @@ CheckReport checkTable(const std::string& folder, const std::string& fileName)
             checker.problem("a pack was interrupted after its commit; opening the table completes it");
         const std::uint64_t size = dbf.size();
         const DbfHeader header = DbfHeader::readFrom(dbf);
+        if (header.missingRecords > 0)
+            checker.problem(
+                "the header counts " + std::to_string(header.recordCount + header.missingRecords) +
+                " records, but the file holds only " + std::to_string(header.recordCount) + " whole ones");
         if (header.updateMonth < 1 || header.updateMonth > 12 || header.updateDay < 1 ||
             header.updateDay > 31)
             report.notes.push_back("the header's date of last update is not a date");

@@ -210,4 +210,35 @@ void deleteTable(const std::string& folder, const std::string& fileName)
     removeFile(path);
 }
 
+std::vector<FieldDescriptor> tableColumns(const std::string& folder, const std::string& fileName)
+{
+    const std::string path = locateTable(folder, fileName);
+    if (path.empty())
+        throw DatabaseError("table not found: " + joinPath(folder, tableFileName(fileName)));
+    return DbfHeader::readFrom(File(path, File::Mode::ReadOnly)).fields;
+}
+
+void restoreColumnNames(const std::string& folder, const std::string& fileName,
+                        const std::vector<std::string>& names)
+{
+    const std::string path = locateTable(folder, fileName);
+    if (path.empty())
+        throw DatabaseError("table not found: " + joinPath(folder, tableFileName(fileName)));
+    File dbf = requireUnused(path);
+    const DbfHeader header = DbfHeader::readFrom(dbf);
+    if (names.size() != header.fields.size())
+        throw DatabaseError("the table " + path + " has " + std::to_string(header.fields.size()) +
+                            " columns, not " + std::to_string(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!DbfHeader::validColumnName(names[i]))
+            throw DatabaseError("invalid column name \"" + names[i] + "\"");
+        if (names[i] == header.fields[i].name)
+            continue;
+        std::string bytes(11, '\0');
+        bytes.replace(0, names[i].size(), names[i]);
+        dbf.write(DbfHeader::fixedSize + i * DbfHeader::descriptorSize, bytes);
+    }
+    dbf.sync();
+}
+
 } // namespace dbase

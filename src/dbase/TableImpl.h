@@ -36,6 +36,8 @@ struct Table::Impl
     // Why the index cannot be kept current (a tag this engine cannot evaluate): writing would leave it
     // stale, so the table is read-only. Empty when it can.
     std::string indexProblem;
+    // Records the header counted at the open that the file did not hold.
+    std::uint32_t missingRecords = 0;
 
     // --- Cursor ---
     State state = State::Inactive;
@@ -121,6 +123,10 @@ struct Table::Impl
     // Under the write lock, before anything is written: also repairs an index a killed writer left behind.
     void prepareWriteLocked();
     void refreshCountLocked();
+    // At the open: whether something needs the write lock before anyone reads (a header counting records
+    // the file does not hold, an interrupted or stale index), and that repair.
+    bool repairDueLocked() const;
+    void repairAtOpenLocked();
     std::string readRecordLocked(std::uint32_t recordNumber) const;
     // Writes a record's new bytes (after is the whole record, deletion flag included). The one place where
     // every post and delete passes with the record's old contents (none for an append) and new ones.
@@ -148,6 +154,13 @@ struct Table::Impl
     // Notes whether every tag can be kept current, after the tags were (re)read.
     void noteIndexTags();
     void rebuildIndexLocked();
+    // Whether the index describes another state of the table than the header's: another program changed
+    // the table without keeping the index.
+    MdxTableState tableStateLocked() const;
+    bool indexStaleLocked() const;
+    // Tells the index the table's record count and date of last update as they are now; written with the
+    // index's next header, inside the current update.
+    void noteTableStateLocked();
     // The index's part of storeRecordLocked: every tag learns of the record's change.
     void indexRecordLocked(std::uint32_t recordNumber, const std::string* before, const std::string& after);
     std::string keyOfLocked(std::string_view record) const;

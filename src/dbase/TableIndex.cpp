@@ -72,6 +72,29 @@ void Table::Impl::rebuildIndexLocked()
 {
     TableRecords records = liveRecords();
     index->rebuild(records);
+    IndexUpdate update(index.get());
+    noteTableStateLocked();
+    update.commit();
+}
+
+MdxTableState Table::Impl::tableStateLocked() const
+{
+    return {header.recordCount, header.updateYear, header.updateMonth, header.updateDay};
+}
+
+bool Table::Impl::indexStaleLocked() const
+{
+    const MdxTableState now = tableStateLocked();
+    if (const std::optional<MdxTableState> seen = index->tableState())
+        return *seen != now;
+    // An index another program wrote says only when it was last written.
+    return index->lastUpdated() < now.date();
+}
+
+void Table::Impl::noteTableStateLocked()
+{
+    if (index)
+        index->noteTableState(tableStateLocked());
 }
 
 void Table::Impl::indexRecordLocked(std::uint32_t recordNumber, const std::string* before,

@@ -193,7 +193,6 @@ TEST_F(Damage, DamagedTableFilesAreRefusedOnOpen)
     const Case cases[] = {
         {"empty file", [](std::string& f) { f.clear(); }},
         {"cut inside the header", [](std::string& f) { f.resize(40); }},
-        {"cut inside the records", [this](std::string& f) { f.resize(at(3, 5)); }},
         {"unknown version", [](std::string& f) { f[0] = 0x30; }},
         {"header length too small",
          [](std::string& f) {
@@ -209,7 +208,6 @@ TEST_F(Damage, DamagedTableFilesAreRefusedOnOpen)
         {"unknown column kind", [](std::string& f) { f[32 + 11] = 'X'; }},
         {"date column of width 9", [](std::string& f) { f[32 + 4 * 32 + 16] = 9; }},
         {"no end of the column list", [this](std::string& f) { f[headerLength() - 1] = 'A'; }},
-        {"record count far too big", [](std::string& f) { f[7] = 0x10; }},
     };
     for (const Case& c : cases) {
         std::string bytes = dbf;
