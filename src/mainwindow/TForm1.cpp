@@ -136,7 +136,12 @@ void TForm1::restoreWindowPlacement()
         setWindowState(windowState() | Qt::WindowMaximized);
         break;
     case settings::PlacementDecision::Action::Restore: {
-        const settings::WindowPlacement& p = decision.placement;
+        const QScreen* screen = QGuiApplication::screenAt({decision.placement.left, decision.placement.top});
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const settings::WindowPlacement p =
+            screen ? settings::FitToScreen(decision.placement, screen->availableGeometry())
+                   : decision.placement;
         setGeometry(p.left, p.top, p.width, p.height);
         m_rightPaneWanted = std::max<int>(p.rightPaneWidth, creationRightPaneMinimum);
         break;

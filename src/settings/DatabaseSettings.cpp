@@ -1,5 +1,6 @@
 #include "DatabaseSettings.h"
 
+#include "FileAccess.h"
 #include "FixedLayout.h"
 #include "ScrambledText.h"
 #include "ValueReader.h"
@@ -108,7 +109,8 @@ bool SaveDatabaseSettings(const DatabaseSettings& settings, const QString& setti
 CurrentTable RestoreLastUsedTable(const DatabaseSettings& settings, const TableRestoreContext& context)
 {
     const CurrentTable defaultTable{QStringLiteral("data.dbf"), context.settingsFolder};
-    if (settings.initialDataFile != 1 || settings.lastTableFileName.isEmpty())
+    // A name that reaches out of its folder is no table of this program's.
+    if (settings.initialDataFile != 1 || !IsPlainFileName(settings.lastTableFileName))
         return defaultTable;
 
     const QString& folder = settings.lastDatabaseFolder;

@@ -77,7 +77,8 @@ struct TableRestoreContext
 // The table to open at start-up. With "Load Last Used File" the stored table is taken, and its folder
 // too when that lies inside the data root and, for a user without public access, is not the public
 // database folder; otherwise the stored name goes with the settings folder. With "Load Default File",
-// or with nothing stored, it is "data.dbf" in the settings folder.
+// with nothing stored, or with a stored name that is not a plain file name, it is "data.dbf" in the
+// settings folder.
 CurrentTable RestoreLastUsedTable(const DatabaseSettings& settings, const TableRestoreContext& context);
 
 } // namespace settings

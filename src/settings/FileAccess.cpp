@@ -16,6 +16,12 @@ QString LocateFile(const QString& path)
     return found.empty() ? path : QString::fromStdString(found);
 }
 
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     QFile file(LocateFile(path));

@@ -14,6 +14,10 @@ namespace settings {
 // that rewriting a file never leaves a second one of another case beside it.
 QString LocateFile(const QString& path);
 
+// A name of a file in one folder: not empty, not "." or "..", without "/" or "\\". Names read from files
+// must be one before they are put beside a folder.
+bool IsPlainFileName(const QString& name);
+
 // The whole content of the file, looked up without case; empty when it cannot be opened or read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 

@@ -4,6 +4,8 @@
 #include "ValueReader.h"
 #include "ValueWriter.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -56,6 +58,22 @@ PlacementDecision DecideWindowPlacement(const std::optional<WindowPlacement>& st
 PlacementDecision LoadWindowPlacement(const QString& settingsFolder)
 {
     return DecideWindowPlacement(ReadWindowPlacement(settingsFolder));
+}
+
+WindowPlacement FitToScreen(const WindowPlacement& placement, const QRect& available)
+{
+    const auto fit = [](qint64 value, qint64 low, qint64 high) {
+        return static_cast<qint32>(std::clamp(value, low, std::max(low, high)));
+    };
+    WindowPlacement fitted;
+    fitted.width = fit(placement.width, 1, available.width());
+    fitted.height = fit(placement.height, 1, available.height());
+    fitted.left =
+        fit(placement.left, available.left(), qint64(available.left()) + available.width() - fitted.width);
+    fitted.top =
+        fit(placement.top, available.top(), qint64(available.top()) + available.height() - fitted.height);
+    fitted.rightPaneWidth = fit(placement.rightPaneWidth, 1, fitted.width);
+    return fitted;
 }
 
 } // namespace settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <QRect>
 #include <QString>
 
 namespace settings {
@@ -48,5 +49,10 @@ void SaveWindowPlacement(const QString& settingsFolder, const WindowPlacement& p
 PlacementDecision DecideWindowPlacement(const std::optional<WindowPlacement>& stored);
 // Reads the file and decides.
 PlacementDecision LoadWindowPlacement(const QString& settingsFolder);
+
+// Bounds to restore, fitted to the screen's available area: the window no larger than the area and inside
+// it, the right pane no wider than the window. A damaged file thus never asks for a window the screen
+// cannot hold.
+WindowPlacement FitToScreen(const WindowPlacement& placement, const QRect& available);
 
 } // namespace settings

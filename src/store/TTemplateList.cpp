@@ -98,8 +98,7 @@ QStringList TTemplateList::Names() const
 
 QString TTemplateList::ContentPath(const QString& fileName) const
 {
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..") ||
-        fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
+    if (!settings::IsPlainFileName(fileName))
         return {};
     return m_settingsFolder + QLatin1Char('/') + fileName;
 }

@@ -309,6 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"public without public access", 1, data3, "/root/DATA", true, {data3, anna}},
         RestoreCase{"public in other case without access", 1, data3, "/root/data/", true, {data3, anna}},
         RestoreCase{"empty folder", 1, data3, "", false, {data3, anna}},
-        RestoreCase{"empty table name", 1, "", "/root/DATA", false, {"data.dbf", anna}}));
+        RestoreCase{"empty table name", 1, "", "/root/DATA", false, {"data.dbf", anna}},
+        RestoreCase{"a name that climbs out", 1, "../../x.dbf", "/root/DATA", false, {"data.dbf", anna}},
+        RestoreCase{
+            "the template beside the folder", 1, "../data.dbf", "/root/DATA", false, {"data.dbf", anna}},
+        RestoreCase{"a name with a folder", 1, "DATA/x.dbf", "/root", false, {"data.dbf", anna}},
+        RestoreCase{"a name with a backslash", 1, "..\\x.dbf", "/root/DATA", false, {"data.dbf", anna}},
+        RestoreCase{"a folder that climbs out", 1, data3, "/root/DATA/../../etc", false, {data3, anna}}));
 
 } // namespace

@@ -86,6 +86,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlacementDecisions,
                                            DecisionCase{{0, 0, -800, 600, 350}, Action::Keep, 0},
                                            DecisionCase{{0, 0, 0, 0, -1}, Action::Keep, 0}));
 
+TEST(PlacementOnScreen, StoredBoundsAreFittedToTheAvailableArea)
+{
+    const QRect screen(0, 30, 1024, 738); // a panel above
+    constexpr qint32 huge = 2147483647;
+    constexpr qint32 lowest = -2147483647 - 1;
+    struct Case
+    {
+        const char* name;
+        WindowPlacement stored;
+        WindowPlacement fitted;
+    } cases[] = {
+        {"inside", {40, 60, 700, 520, 300}, {40, 60, 700, 520, 300}},
+        {"huge", {huge, huge, huge, huge, huge}, {30, 0, 1024, 738, 1024}},
+        {"the lowest values", {lowest, lowest, 800, 600, 350}, {30, 0, 800, 600, 350}},
+        {"hanging off the right", {100, 900, 400, 300, 200}, {100, 624, 400, 300, 200}},
+        {"a pane wider than the window", {40, 60, 500, 400, 900}, {40, 60, 500, 400, 500}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings::FitToScreen(c.stored, screen), c.fitted) << c.name;
+}
+
 class ColorSchemeTest : public SettingsFolderTest
 {
 };
