@@ -85,7 +85,7 @@ TForm1::TForm1(store::Session& session, RecordPagesBuilder buildPages, QWidget* 
         connect(m_sortBar, chose, this, &TForm1::ApplySortChange);
     // 9. The panes, then the database; a window without one closes itself at once.
     placePanesVertically();
-    if (m_database->OpenDatabase()) {
+    if (m_database->OpenDatabase() || chooseAnotherDatabase()) {
         setTitle();
         limitFieldsToColumns();
         lookup::attachSession(m_fields, m_session);

@@ -324,6 +324,9 @@ private:
     void editLists(QWidget* field);
     // --- Databases (TForm1Databases.cpp) ---
     void runLoadDatabase();
+    // After a record table was refused as it stands (the table list stays open): the database list, until
+    // the user chooses a database that opens (true) or gives up (false).
+    bool chooseAnotherDatabase();
     void runTableView();
     // --- Record list (TForm1List.cpp) ---
     void applySortOfOpenedTable(bool firstOpening);

@@ -57,7 +57,7 @@ bool TForm1::LoadChosenDatabase(const QString& folder, const QString& fileName)
     saveFilterDefinitions();
     m_ready = false;
     m_position = 0;
-    if (!m_database->LoadDatabase(folder, fileName)) {
+    if (!m_database->LoadDatabase(folder, fileName) && !chooseAnotherDatabase()) {
         m_failedToOpen = true;
         QTimer::singleShot(0, this, &QWidget::close);
         return false;
@@ -113,6 +113,18 @@ void TForm1::runLoadDatabase()
     TLoadDbDlg dialog(m_session, *m_database, this);
     if (dialog.exec() == QDialog::Accepted)
         LoadChosenDatabase(dialog.chosenFolder(), dialog.chosenFileName());
+}
+
+bool TForm1::chooseAnotherDatabase()
+{
+    while (m_database->recordTableRefused()) {
+        TLoadDbDlg dialog(m_session, *m_database, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (m_database->LoadDatabase(dialog.chosenFolder(), dialog.chosenFileName()))
+            return true;
+    }
+    return false;
 }
 
 void TForm1::runTableView()

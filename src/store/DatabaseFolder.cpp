@@ -4,8 +4,11 @@
 #include "dbase/Errors.h"
 #include "FileNames.h"
 #include "ProgramTexts.h"
+#include "RecordLayout.h"
+#include "settings/FileAccess.h"
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QDir>
 #include <QFile>
@@ -66,23 +69,35 @@ bool DatabaseFolder::OpenTableWithRepair(dbase::Table& table, const QString& fol
         return true;
     try {
         table.open(where, localPath(fileName), exclusive);
-        return true;
+        // The program's own tables hold only tags it keeps: one it cannot keep is a damaged index.
+        if (table.indexProblem().empty())
+            return true;
+        table.close();
     } catch (const dbase::LockError&) {
         // Someone else holds the table: its index is not to blame, so it is left alone.
+        return openWhenFree(table, folder, fileName, exclusive);
     } catch (const dbase::DatabaseError&) {
-        if (restoreSpareIndex(table, folder, fileName, exclusive))
-            return true;
     }
+    return restoreSpareIndex(table, folder, fileName, exclusive);
+}
+
+// A table someone else holds is tried again; a damaged one does not get better by waiting, so only a lock
+// is retried.
+bool DatabaseFolder::openWhenFree(dbase::Table& table, const QString& folder, const QString& fileName,
+                                  bool exclusive)
+{
     for (int attempt = 0;; ++attempt) {
         try {
-            table.open(where, localPath(fileName), exclusive);
+            table.open(localPath(folder), localPath(fileName), exclusive);
             return true;
-        } catch (const dbase::DatabaseError&) {
+        } catch (const dbase::LockError&) {
             if (attempt < 10)
                 continue;
             if (exclusive || !m_prompts.askYesNo(QStringLiteral("Cannot open the file: ") + fileName +
                                                  QStringLiteral("\nRetry?")))
                 return false;
+        } catch (const dbase::DatabaseError&) {
+            return false;
         }
     }
 }
@@ -114,11 +129,12 @@ bool DatabaseFolder::restoreSpareIndex(dbase::Table& table, const QString& folde
         rebuild.open(localPath(folder), localPath(fileName), true);
         rebuild.regenerateIndexes();
         rebuild.close();
-        table.open(localPath(folder), localPath(fileName), exclusive);
-        return true;
+    } catch (const dbase::LockError&) {
+        // Another user opened the table meanwhile: it is opened as they left it.
     } catch (const dbase::DatabaseError&) {
         return false;
     }
+    return openWhenFree(table, folder, fileName, exclusive);
 }
 
 bool DatabaseFolder::CreateTableFromTemplate(const QString& fileName, bool keepTags)
@@ -176,6 +192,9 @@ bool DatabaseFolder::returnTableList()
 {
     if (!openTableList(m_session.folders.database, true))
         return false;
+    // A refused record table gets no entry: it is no database of this folder's.
+    if (!m_browse.isOpen())
+        return true;
     try {
         ensureTableListEntry();
         return true;
@@ -212,11 +231,23 @@ bool DatabaseFolder::openRecordTable()
     const QString& name = m_session.tableFileName;
     m_browse.close();
     m_recordTableReplaced = false;
+    m_recordTableRefused = false;
+    if (!settings::IsPlainFileName(name)) {
+        m_prompts.error(QStringLiteral("The database file name \"") + name +
+                        QStringLiteral("\" names no file of the database folder."));
+        m_recordTableRefused = true;
+        return false;
+    }
+    if (!acceptLayout(name)) {
+        m_recordTableRefused = true;
+        return false;
+    }
     // A record table without its memo file is damaged: its memo and picture columns point nowhere.
     const bool memoFileExists =
         !findFileNoCase(m_session.folders.database, QFileInfo(name).completeBaseName() + ".dbt").isEmpty();
     if (memoFileExists && OpenTableWithRepair(m_browse, name, false)) {
         m_columns = ColumnSets::of(m_browse);
+        reportMissingRecords();
         return true;
     }
     // A folder that has no such table yet simply gets one: there is nothing damaged to set aside.
@@ -233,6 +264,64 @@ bool DatabaseFolder::openRecordTable()
     replaceDamagedRecordTable();
     m_recordTableReplaced = true;
     return createRecordTable();
+}
+
+// A table of another program, or one whose header lost its column names, is looked at before anything is
+// written to it: the first is refused, the second repaired when the user agrees. A header that cannot be
+// read at all goes the way of any unusable table.
+bool DatabaseFolder::acceptLayout(const QString& fileName)
+{
+    const std::string folder = localPath(m_session.folders.database);
+    if (!dbase::tableExists(folder, localPath(fileName)))
+        return true;
+    std::vector<dbase::FieldDescriptor> columns;
+    std::vector<dbase::FieldDescriptor> layout;
+    try {
+        columns = dbase::tableColumns(folder, localPath(fileName));
+        layout = dbase::tableColumns(localPath(m_session.folders.program), localPath(recordTemplateName));
+    } catch (const dbase::DatabaseError&) {
+        return true;
+    }
+    const LayoutComparison comparison = CompareWithRecordLayout(columns, layout);
+    switch (comparison.verdict) {
+    case LayoutComparison::Verdict::Matches:
+        return true;
+    case LayoutComparison::Verdict::Foreign:
+        m_prompts.error(QStringLiteral("The file ") + fileName + QStringLiteral(" is not a stamp catalog: ") +
+                        comparison.difference +
+                        QStringLiteral(".\nNothing was changed in it. Choose another database or create a "
+                                       "new one."));
+        return false;
+    case LayoutComparison::Verdict::NamesLost:
+        break;
+    }
+    if (!m_prompts.askYesNo(QStringLiteral("The database ") + fileName + QStringLiteral(" is damaged: ") +
+                            comparison.difference +
+                            QStringLiteral(".\nIts records are intact. Repair the names of its columns?")))
+        return false;
+    try {
+        dbase::restoreColumnNames(folder, localPath(fileName), ColumnNames(layout));
+        return true;
+    } catch (const dbase::LockError&) {
+        m_prompts.error(QStringLiteral("The database ") + fileName +
+                        QStringLiteral(" is in use by someone else and cannot be repaired now."));
+    } catch (const dbase::DatabaseError& error) {
+        m_prompts.error(QString::fromStdString(error.what()));
+    }
+    return false;
+}
+
+void DatabaseFolder::reportMissingRecords()
+{
+    const std::uint32_t missing = m_browse.missingRecords();
+    if (missing == 0)
+        return;
+    const QString whole = QString::number(m_browse.recordCount());
+    m_prompts.warning(
+        QStringLiteral("The database ") + m_session.tableFileName +
+        QStringLiteral(" is damaged: its header counted %1 records, but the file holds only %2 "
+                       "whole ones.\nThe %2 records were read; the rest of the file was cut off.")
+            .arg(QString::number(missing + m_browse.recordCount()), whole));
 }
 
 bool DatabaseFolder::createRecordTable()
@@ -278,13 +367,26 @@ void DatabaseFolder::ensureTableListEntry()
 {
     if (findTableListEntry(m_session.tableFileName))
         return;
+    // A table list made anew must not give out numbers the table holds already.
+    const double lastNumber = std::max(1.0, highestRecordNumber());
     m_tableList.append();
     setColumnText(m_tableList, tablelist::fileNameColumn, m_session.tableFileName);
     setColumnText(m_tableList, tablelist::databaseNameColumn, m_session.tableFileName);
     setColumnText(m_tableList, tablelist::descriptionColumn, QString());
-    m_tableList.setNumber(tablelist::lastNumberColumn, 1);
+    m_tableList.setNumber(tablelist::lastNumberColumn, lastNumber);
     m_tableList.post();
     findTableListEntry(m_session.tableFileName);
+}
+
+double DatabaseFolder::highestRecordNumber()
+{
+    double highest = 0;
+    if (!m_browse.isOpen())
+        return highest;
+    for (m_browse.first(); !m_browse.eof(); m_browse.next())
+        highest = std::max(highest, std::round(m_browse.asNumber(0)));
+    m_browse.first();
+    return highest;
 }
 
 bool DatabaseFolder::OpenDatabase()

@@ -63,6 +63,10 @@ public:
     // The last opening found the record table unusable and put a new one in its place: its sort settings
     // and filter definitions no longer apply.
     bool recordTableReplaced() const { return m_recordTableReplaced; }
+    // The last opening refused the record table as it stands (a table of another program, a damaged header
+    // the user did not let it repair, a name outside the folder) and wrote nothing to it. The table list
+    // and the copy buffer are open: another database can be chosen.
+    bool recordTableRefused() const { return m_recordTableRefused; }
 
     // Opens a table of the database folder (or of another folder), putting a spare index in place of a
     // damaged one; false at once when the table file does not exist.
@@ -113,6 +117,10 @@ private:
     bool openTableList(const QString& folder, bool replaceUnreadable);
     bool openCopyBuffer();
     bool openRecordTable();
+    bool acceptLayout(const QString& fileName);
+    void reportMissingRecords();
+    double highestRecordNumber();
+    bool openWhenFree(dbase::Table& table, const QString& folder, const QString& fileName, bool exclusive);
     bool createRecordTable();
     void replaceDamagedRecordTable();
     bool heldByAnother(const QString& fileName) const;
@@ -129,6 +137,7 @@ private:
     dbase::Table m_edit;
     ColumnSets m_columns;
     bool m_recordTableReplaced = false;
+    bool m_recordTableRefused = false;
 };
 
 } // namespace store
