@@ -6,6 +6,7 @@
 #include "options/TAboutBox.h"
 #include "options/TTrayForm.h"
 #include "security/LogIn.h"
+#include "security/TLogForm.h"
 #include "security/TLoginDlg.h"
 #include "settings/FieldTexts.h"
 #include "settings/ShutdownMarker.h"
@@ -17,7 +18,9 @@
 #include <QSessionManager>
 #include <QTimer>
 
-Program::Program(const store::ProgramFolders& folders) : m_folders(folders) {}
+Program::Program(const store::ProgramFolders& folders)
+    : m_folders(folders), m_prompts(std::make_unique<WidgetPrompts>(nullptr))
+{}
 
 Program::~Program()
 {
@@ -75,19 +78,24 @@ bool Program::start()
                              m_session.publicAccess == store::PublicAccess::None});
     m_session.tableFileName = table.fileName;
     folders.database = table.folder;
+    // Held while the run lasts, so that another copy on this settings folder knows it is running.
+    m_runLock = std::make_unique<settings::RunLock>(folders.settings);
 
     // 8. Field captions and date formats.
     m_session.captions = settings::LoadCaptions(folders.settings);
     for (int format : settings::LoadDateFormats(folders.settings))
         m_session.dateFormats.append({format, -1});
 
-    // 9. The tray form owns the run; its first activation checks how the last run ended.
+    // 9. The tray form owns the run; its first activation checks how the last run ended. Then the one
+    // activity log of the run.
     m_tray = std::make_unique<TTrayForm>();
     connect(m_tray.get(), &TTrayForm::closed, this, &Program::runEnded);
     QTimer::singleShot(0, this, &Program::trayActivatedFirstTime);
+    m_logForm = std::make_unique<TLogForm>(folders.settings, *m_prompts);
 
     // 10. The record window; then the splash goes.
     m_window = std::make_unique<TForm3>(m_session);
+    m_window->setActivityLog(&m_logForm->log());
     m_window->setCloseHandler([this] { recordWindowClosed(); });
     m_tray->setFrontWindow(m_window.get());
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Program::commitData);
@@ -116,7 +124,8 @@ void Program::ensureDataFolders()
 void Program::trayActivatedFirstTime()
 {
     const QString& settingsFolder = m_session.folders.settings;
-    if (!settings::WasClosedNormally(settingsFolder)) {
+    // A marker that says "running" while another copy runs is that copy's, not a crash.
+    if (!m_runLock->anotherCopyRunning() && !settings::WasClosedNormally(settingsFolder)) {
         QApplication::beep();
         messages::warning(
             m_window.get(),
@@ -160,11 +169,13 @@ void Program::finish()
         return;
     m_finished = true;
     const bool ran = m_tray != nullptr;
-    // 1. The record window saves its files as it goes.
+    // 1. The record window saves its files as it goes; then the activity log writes its file.
     m_window.reset();
-    // 2. The run ended cleanly.
-    if (ran)
+    m_logForm.reset();
+    // 2. The run ended cleanly; while another copy still runs, the marker stays as that copy's.
+    if (ran && m_runLock->release())
         settings::WriteCleanMarker(m_session.folders.settings);
+    m_runLock.reset();
     m_tray.reset();
     m_splash.reset();
 }
@@ -176,7 +187,8 @@ int ProgramMain(const store::ProgramFolders& folders)
     SignalBridge terminations;
     QObject::connect(&terminations, &SignalBridge::terminationRequested, &program, &Program::endSession);
     int code = 0;
-    if (program.start())
+    // A session that ended while start-up still asked something has closed the tray form already.
+    if (program.start() && !program.trayForm()->isClosed())
         code = QApplication::exec();
     program.finish();
     return code;

@@ -9,8 +9,14 @@
 
 class TAboutBox;
 class TForm1;
+class TLogForm;
 class TTrayForm;
 class QSessionManager;
+class WidgetPrompts;
+
+namespace settings {
+class RunLock;
+}
 
 // The program body: fixes the folders, reads the settings, creates the windows in their order, and
 // tears everything down in its order when the run ends.
@@ -33,6 +39,8 @@ public:
     store::Session& session() { return m_session; }
     TForm1* mainWindow() const { return m_window.get(); }
     TTrayForm* trayForm() const { return m_tray.get(); }
+    // The one activity log of the run ("Maintenance Log"); every part that logs writes through it.
+    TLogForm* logForm() const { return m_logForm.get(); }
 
 signals:
     // The tray form closed: the message loop should end.
@@ -47,8 +55,11 @@ private:
 
     store::ProgramFolders m_folders;
     store::Session m_session;
+    std::unique_ptr<WidgetPrompts> m_prompts;
     std::unique_ptr<TAboutBox> m_splash;
+    std::unique_ptr<settings::RunLock> m_runLock;
     std::unique_ptr<TTrayForm> m_tray;
+    std::unique_ptr<TLogForm> m_logForm;
     std::unique_ptr<TForm1> m_window;
     bool m_finished = false;
 };

@@ -128,6 +128,9 @@ public:
     void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
     // Set by the program body: Exit ends the run (without one, Exit closes the window).
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+    // Set by the program body: the run's one activity log, which Replace writes through (without one,
+    // nothing is logged).
+    void setActivityLog(security::ActivityLog* log) { m_activityLog = log; }
     // True when the database could not be opened and the window is about to close itself.
     bool failedToOpen() const { return m_failedToOpen; }
 
@@ -442,7 +445,7 @@ private:
     std::unique_ptr<store::THeaderTemplateList> m_headerTemplates;
     std::unique_ptr<search::TFilterList> m_filters;
     std::unique_ptr<store::TFilterTemplateList> m_filterTemplates;
-    std::unique_ptr<security::ActivityLog> m_activityLog;
+    security::ActivityLog* m_activityLog = nullptr;
     std::unique_ptr<printing::TReportRec> m_report; // the current report definition
     std::unique_ptr<printing::TLabelRec> m_labels;  // the current label definition, for this run only
     QPointer<TFindDlg> m_findDlg;

@@ -35,8 +35,6 @@ void TForm1::createFilters()
     m_filterTemplates->setContent(m_filters.get());
     m_filterTemplates->LoadList(
         inFolder(m_session.folders.settings, store::TFilterTemplateList::ListFileName));
-    m_activityLog = std::make_unique<security::ActivityLog>(
-        inFolder(m_session.folders.settings, security::ActivityLog::FileName));
 
     controls::TemplateHooks hooks = TemplateMenuHooks(*m_filterTemplates);
     // A template that cannot be read leaves the filter of "filter.dat" in force, not half of another one.
@@ -222,7 +220,7 @@ void TForm1::runReplaceDialog()
 {
     if (!m_replaceDlg) {
         auto* dialog = new TReplaceDlg(
-            m_database->browseTable(), searchFields(), m_filters.get(), m_activityLog.get(),
+            m_database->browseTable(), searchFields(), m_filters.get(), m_activityLog,
             [this] { return m_database->databaseName(); }, *m_prompts, this);
         search::ReplaceHooks hooks;
         hooks.BeforeReplace = [this](int& scope) {

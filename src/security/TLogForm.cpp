@@ -49,6 +49,12 @@ TLogForm::~TLogForm()
     save();
 }
 
+void TLogForm::showEvent(QShowEvent* event)
+{
+    fillList();
+    QDialog::showEvent(event);
+}
+
 void TLogForm::fillList()
 {
     LogList->clear();

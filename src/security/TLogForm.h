@@ -28,13 +28,18 @@ public:
 
     // Logs a bulk operation of the database and writes the file at once.
     void AddEntry(const QString& databaseName, const QString& description);
-    const security::ActivityLog& log() const { return m_log; }
+    // The log itself, for the parts that write entries without the window (Replace); the list shows them
+    // whenever the window is shown.
+    security::ActivityLog& log() { return m_log; }
 
     QTreeWidget* LogList;
     QPushButton* OkBtn;
     QPushButton* DeleteBtn;
     QPushButton* ClearBtn;
     QPushButton* HelpBtn;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillList();

@@ -2,6 +2,12 @@
 
 #include "TextFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <QFile>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace settings {
 
 namespace {
@@ -32,6 +38,54 @@ bool WasClosedNormally(const QString& settingsFolder)
     if (!lines)
         return true;
     return !lines->isEmpty() && lines->first() == cleanMarker;
+}
+
+namespace {
+
+int openLockFile(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+int lockFile(int fd, int operation)
+{
+    int result;
+    do
+        result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
+RunLock::RunLock(const QString& settingsFolder) : m_path(settingsFolder + QStringLiteral("/shut.lck"))
+{
+    m_fd = openLockFile(m_path);
+    if (m_fd < 0)
+        return;
+    // Alone, the lock can be had exclusively for a moment; then it is shared like every copy's.
+    m_anotherCopy = lockFile(m_fd, LOCK_EX | LOCK_NB) != 0;
+    lockFile(m_fd, LOCK_SH);
+}
+
+RunLock::~RunLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RunLock::release()
+{
+    if (m_fd < 0)
+        return true;
+    ::close(m_fd);
+    m_fd = -1;
+    const int probe = openLockFile(m_path);
+    if (probe < 0)
+        return true;
+    const bool last = lockFile(probe, LOCK_EX | LOCK_NB) == 0;
+    ::close(probe);
+    return last;
 }
 
 } // namespace settings
