@@ -4,8 +4,13 @@
 #include "settings/FileAccess.h"
 #include "store/ProgramTexts.h"
 
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
+
+// Every message shown is also told to the log, off unless asked for (QT_LOGGING_RULES=
+// "tessary.messages.info=true"): a run without a screen, or a report of a fault, keeps what was said.
+Q_LOGGING_CATEGORY(shownMessages, "tessary.messages", QtWarningMsg)
 
 namespace messages {
 
@@ -14,6 +19,7 @@ namespace {
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                  int helpContext, QMessageBox::StandardButtons buttons)
 {
+    qCInfo(shownMessages).noquote() << text;
     QMessageBox box(icon, store::applicationTitle, text, buttons, parent);
     if (helpContext > 0) {
         // Help answers without closing the box, as a help button should.

@@ -7,6 +7,7 @@
 #include "options/TTrayForm.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "ProgramFolder.h"
+#include "ProgramRun.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -38,37 +39,6 @@ QByteArray bitmap(QColor colour)
     image.save(&buffer, "BMP");
     return bytes;
 }
-
-// One run of the program: started in the folder, left alone until the test ends it. The message boxes it
-// shows are answered and noted.
-class ProgramRun
-{
-public:
-    explicit ProgramRun(const ProgramFolder& folder)
-        : m_program(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true})
-    {
-        EXPECT_TRUE(m_program.start());
-        QTest::qWait(50); // the tray's first activation and the window's first show
-    }
-
-    const QStringList& messages() const { return m_boxes.texts(); }
-    ~ProgramRun() { end(); }
-
-    TForm1* window() const { return m_program.mainWindow(); }
-    Program& program() { return m_program; }
-
-    void end()
-    {
-        if (m_program.trayForm() && !m_program.trayForm()->isClosed()) {
-            EXPECT_TRUE(m_program.trayForm()->close());
-        }
-        m_program.finish();
-    }
-
-private:
-    ModalWatcher m_boxes;
-    Program m_program;
-};
 
 std::array<qint32, 5> placement(const ProgramFolder& folder)
 {

@@ -41,7 +41,7 @@ QMap<QString, QByteArray> settingsFiles(const ProgramFolder& folder)
 void runProgram(const ProgramFolder& folder, const std::function<void(Program&)>& whileRunning)
 {
     ModalWatcher boxes;
-    Program program(folder.path());
+    Program program(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true});
     ASSERT_TRUE(program.start());
     QTest::qWait(50); // the tray's first activation and the window's first show
     whileRunning(program);

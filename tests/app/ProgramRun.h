@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/Program.h"
+#include "ModalWatcher.h"
+#include "options/TTrayForm.h"
+#include "ProgramFolder.h"
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+// One run of the program: started in the folder, left alone until the test ends it. The message boxes it
+// shows are answered and noted.
+class ProgramRun
+{
+public:
+    explicit ProgramRun(const ProgramFolder& folder)
+        : ProgramRun(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true})
+    {}
+    explicit ProgramRun(const store::ProgramFolders& folders,
+                        QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : m_boxes(answer), m_program(folders)
+    {
+        EXPECT_TRUE(m_program.start());
+        QTest::qWait(50); // the tray's first activation and the window's first show
+    }
+
+    const QStringList& messages() const { return m_boxes.texts(); }
+    ~ProgramRun() { end(); }
+
+    TForm1* window() const { return m_program.mainWindow(); }
+    Program& program() { return m_program; }
+
+    void end()
+    {
+        if (m_program.trayForm() && !m_program.trayForm()->isClosed()) {
+            EXPECT_TRUE(m_program.trayForm()->close());
+        }
+        m_program.finish();
+    }
+
+private:
+    ModalWatcher m_boxes;
+    Program m_program;
+};
