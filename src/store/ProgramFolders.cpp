@@ -12,6 +12,7 @@ namespace {
 const QString templateTableName = QStringLiteral("data.dbf");
 const QString publicFolderName = QStringLiteral("DATA");
 const QString programSettingsName = QStringLiteral("options.dat");
+const QString installedProgramFolder = QStringLiteral(TESSARY_INSTALLED_PROGRAM_FOLDER);
 
 QString withoutTrailingSlash(QString folder)
 {

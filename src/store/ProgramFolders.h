@@ -26,12 +26,10 @@ struct ProgramFolders
 
 // The name of the program's folder inside the XDG base folders.
 inline const QString xdgFolderName = QStringLiteral("stamp-tessary");
-// The program folder of an installed program, relative to the folder of its executable.
-inline const QString installedProgramFolder = QStringLiteral("../share/stamp-tessary");
 
 // The folders of the program whose executable lies in executableFolder:
-// - the program folder is executableFolder when it holds the template "data.dbf", otherwise the shared
-//   folder an installation puts beside it ("../share/stamp-tessary");
+// - the program folder is executableFolder when it holds the template "data.dbf", otherwise the folder an
+//   installation puts the templates in ("../share/stamp-tessary" beside "bin");
 // - a program folder that holds a "DATA" folder or a program-level "options.dat" is portable: the settings
 //   file is read there and the data root defaults to the program folder;
 // - otherwise the settings file lives in $XDG_CONFIG_HOME/stamp-tessary and the data root defaults to
