@@ -57,33 +57,33 @@ QString withoutColon(QString caption)
 
 } // namespace
 
-QString DefaultDataRoot(const QString& programFolder)
+QString DataRootOf(const CommandLine& line, const store::ProgramFolders& installation)
 {
-    settings::ProgramSettings program;
-    settings::LoadProgramSettings(program, programFolder);
-    return program.dataRoot.isEmpty() ? programFolder : withoutTrailingSlash(program.dataRoot);
-}
-
-QString DataRootOf(const CommandLine& line, const QString& programFolder)
-{
-    const QString dataRoot = line.dataRoot.isEmpty()
-                                 ? DefaultDataRoot(programFolder)
-                                 : withoutTrailingSlash(QDir::cleanPath(QDir(line.dataRoot).absolutePath()));
+    QString dataRoot;
+    if (line.dataRoot.isEmpty()) {
+        settings::ProgramSettings program;
+        settings::LoadProgramSettings(program, installation.config, installation.defaultDataRoot);
+        dataRoot = withoutTrailingSlash(program.dataRoot);
+    } else {
+        dataRoot = withoutTrailingSlash(QDir::cleanPath(QDir(line.dataRoot).absolutePath()));
+    }
     if (!QDir(dataRoot).exists())
         throw JobError{QStringLiteral("the data folder %1 cannot be found").arg(dataRoot)};
     return dataRoot;
 }
 
-Catalog::Catalog(const CommandLine& line, const QString& programFolder,
+Catalog::Catalog(const CommandLine& line, const store::ProgramFolders& installation,
                  security::PasswordQuestions& questions)
 {
     store::Folders& folders = m_session.folders;
-    folders.program = withoutTrailingSlash(QDir::cleanPath(programFolder));
-    folders.dataRoot = DataRootOf(line, folders.program);
-    folders.publicDatabase = folders.dataRoot + QStringLiteral("/DATA");
+    folders.program = installation.program;
+    folders.dataRoot = DataRootOf(line, installation);
+    folders.publicDatabase = store::PublicDatabaseFolder(folders.dataRoot);
     folders.settings = folders.publicDatabase;
     folders.database = folders.publicDatabase;
-    const SecuritySettings installed = LoadSecuritySettings(folders.program, folders.dataRoot);
+    const SecuritySettings installed = LoadSecuritySettings(installation, folders.dataRoot);
+    folders.config = installed.home;
+    folders.defaultDataRoot = installed.defaultDataRoot;
     m_session.program = installed.program;
     if ((installed.read && security::LogInGateRequired(m_session.program)) || !line.user.isEmpty())
         LogIn(m_session, line.user, questions);

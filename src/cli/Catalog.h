@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ProgramFolders.h"
 #include "store/Session.h"
 
 #include <memory>
@@ -22,11 +23,9 @@ struct JobError
     QString message;
 };
 
-// The data root the program uses: the folder the program folder's settings name, or the program folder.
-QString DefaultDataRoot(const QString& programFolder);
-// The data root of a command line: --data-root, or the one the program uses. Throws JobError when it is
-// not there.
-QString DataRootOf(const CommandLine& line, const QString& programFolder);
+// The data root of a command line: --data-root, or the one the program uses (the one its settings name, or
+// its default). Throws JobError when it is not there.
+QString DataRootOf(const CommandLine& line, const store::ProgramFolders& installation);
 
 // The database a job works on, found the way the program finds it: the data root; the log-in when the
 // security settings ask for it or a user is named (a user's private folder is then the settings folder,
@@ -37,7 +36,8 @@ class Catalog
 {
 public:
     // Throws JobError when the data root or the named database cannot be found, or the log-in is refused.
-    Catalog(const CommandLine& line, const QString& programFolder, security::PasswordQuestions& questions);
+    Catalog(const CommandLine& line, const store::ProgramFolders& installation,
+            security::PasswordQuestions& questions);
     ~Catalog();
 
     const store::Session& session() const { return m_session; }

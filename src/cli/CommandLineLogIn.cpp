@@ -15,15 +15,18 @@ const QString refused = QStringLiteral("Incorrect Login!");
 
 } // namespace
 
-SecuritySettings LoadSecuritySettings(const QString& programFolder, const QString& dataRoot)
+SecuritySettings LoadSecuritySettings(const store::ProgramFolders& installation, const QString& dataRoot)
 {
     SecuritySettings found;
-    found.read = settings::LoadProgramSettings(found.program, programFolder);
-    found.home = programFolder;
+    found.read =
+        settings::LoadProgramSettings(found.program, installation.config, installation.defaultDataRoot);
+    found.home = installation.config;
+    found.defaultDataRoot = installation.defaultDataRoot;
     if (!settings::SameFolder(found.program.dataRoot, dataRoot)) {
         found.program = settings::ProgramSettings{};
-        found.read = settings::LoadProgramSettings(found.program, dataRoot);
+        found.read = settings::LoadProgramSettings(found.program, dataRoot, dataRoot);
         found.home = dataRoot;
+        found.defaultDataRoot = dataRoot;
     }
     found.program.dataRoot = dataRoot;
     return found;

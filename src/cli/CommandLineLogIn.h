@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ProgramSettings.h"
+#include "store/ProgramFolders.h"
 
 #include <QString>
 
@@ -14,15 +15,16 @@ struct Session;
 namespace cli {
 
 // The security settings in force for a data root, and the folder whose "options.dat" holds them: the
-// program folder for the data root the program uses; for another data root given on the command line,
-// that data root itself (a shared data root carries the settings of every installation on it).
+// program's settings folder for the data root the program uses; for another data root given on the command
+// line, that data root itself (a shared data root carries the settings of every installation on it).
 struct SecuritySettings
 {
     settings::ProgramSettings program;
     QString home;
-    bool read = false; // the file was there
+    QString defaultDataRoot; // the data root "home" stores as its default
+    bool read = false;       // the file was there
 };
-SecuritySettings LoadSecuritySettings(const QString& programFolder, const QString& dataRoot);
+SecuritySettings LoadSecuritySettings(const store::ProgramFolders& installation, const QString& dataRoot);
 
 // The log-in of a command line, as the program's log-in window would decide it: the user ID (the
 // supervisor's when none is given; only his in a one-user system) and, when passwords are required, the

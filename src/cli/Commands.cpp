@@ -17,9 +17,9 @@ QList<CommandSpec>& registry()
 
 } // namespace
 
-CommandContext::CommandContext(const CommandLine& line, QString programFolder, QTextStream& out,
+CommandContext::CommandContext(const CommandLine& line, store::ProgramFolders installation, QTextStream& out,
                                security::PasswordQuestions& questions)
-    : line(line), out(out), programFolder(std::move(programFolder)), questions(questions)
+    : line(line), out(out), installation(std::move(installation)), questions(questions)
 {}
 
 CommandContext::~CommandContext() = default;
@@ -27,7 +27,7 @@ CommandContext::~CommandContext() = default;
 Catalog& CommandContext::catalog()
 {
     if (!m_catalog)
-        m_catalog = std::make_unique<Catalog>(line, programFolder, questions);
+        m_catalog = std::make_unique<Catalog>(line, installation, questions);
     return *m_catalog;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ProgramFolders.h"
+
 #include <functional>
 #include <memory>
 #include <QList>
@@ -27,13 +29,13 @@ struct CommandLine;
 class CommandContext
 {
 public:
-    CommandContext(const CommandLine& line, QString programFolder, QTextStream& out,
+    CommandContext(const CommandLine& line, store::ProgramFolders installation, QTextStream& out,
                    security::PasswordQuestions& questions);
     ~CommandContext();
 
     const CommandLine& line;
     QTextStream& out;
-    const QString programFolder;
+    const store::ProgramFolders installation;
     security::PasswordQuestions& questions;
 
     // Throws JobError when the data root or the database cannot be found.

@@ -189,14 +189,16 @@ void changeSupervisorPassword(store::Session& session, security::PasswordQuestio
     security::SaveSecuritySettings(session);
 }
 
-// The accounts of the data root, with the security settings in force for it; their folder stands in as
-// program folder, where they are written and where the accounts file is looked for after the data root.
+// The accounts of the data root, with the security settings in force for it, written back into the folder
+// they were read from.
 store::Session accountsSession(const CommandContext& context)
 {
     store::Session session;
-    session.folders.dataRoot = DataRootOf(context.line, context.programFolder);
-    const SecuritySettings installed = LoadSecuritySettings(context.programFolder, session.folders.dataRoot);
-    session.folders.program = installed.home;
+    session.folders.dataRoot = DataRootOf(context.line, context.installation);
+    const SecuritySettings installed = LoadSecuritySettings(context.installation, session.folders.dataRoot);
+    session.folders.program = context.installation.program;
+    session.folders.config = installed.home;
+    session.folders.defaultDataRoot = installed.defaultDataRoot;
     session.program = installed.program;
     return session;
 }

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         }
         QTextStream out(stdout);
         cli::TerminalQuestions questions;
-        cli::CommandContext context(line, QCoreApplication::applicationDirPath(), out, questions);
+        cli::CommandContext context(line, store::LocateProgramFolders(QCoreApplication::applicationDirPath()),
+                                    out, questions);
         cli::FindCommand(line.command)->run(context);
         return 0;
     } catch (const cli::UsageError& error) {

@@ -105,7 +105,7 @@ void SealSupervisorPassword(store::Session& session)
 
 void SaveSecuritySettings(store::Session& session)
 {
-    settings::SaveProgramSettings(session.program, session.folders.program);
+    settings::SaveProgramSettings(session.program, session.folders.config, session.folders.defaultDataRoot);
     session.programAsStored = session.program;
 }
 

@@ -25,7 +25,7 @@ void setUpAccounts(const ProgramFolder& folder, const QString& supervisorPasswor
     program.usersCount = 1;
     program.dataRoot = folder.path();
     program.supervisorPassword = supervisorPassword;
-    settings::SaveProgramSettings(program, folder.path());
+    settings::SaveProgramSettings(program, folder.path(), folder.path());
     security::TUserList users;
     using security::TUserRec;
     ASSERT_TRUE(users.AddUser("Anna", "anna", TUserRec::AccessReadOnly, TUserRec::StatusActive, "tulip"));
@@ -40,7 +40,7 @@ class LoggedInRun
 {
 public:
     LoggedInRun(const ProgramFolder& folder, const QString& userId, const QString& password)
-        : m_program(folder.path())
+        : m_program(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true})
     {
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -186,12 +186,12 @@ TEST(LogInAtStart, TheEndOfARunKeepsASupervisorPasswordChangedMeanwhileInAnother
         ASSERT_TRUE(run.started());
         // The other copy: the supervisor changes his password while Anna works.
         settings::ProgramSettings changed;
-        ASSERT_TRUE(settings::LoadProgramSettings(changed, folder.path()));
+        ASSERT_TRUE(settings::LoadProgramSettings(changed, folder.path(), folder.path()));
         changed.supervisorPassword = security::HashPassword("new boss");
-        settings::SaveProgramSettings(changed, folder.path());
+        settings::SaveProgramSettings(changed, folder.path(), folder.path());
     }
     settings::ProgramSettings after;
-    ASSERT_TRUE(settings::LoadProgramSettings(after, folder.path()));
+    ASSERT_TRUE(settings::LoadProgramSettings(after, folder.path(), folder.path()));
     EXPECT_TRUE(security::PasswordMatches(after.supervisorPassword, "new boss"));
 }
 

@@ -55,7 +55,9 @@ struct DataRoot
         store::Session session;
         session.folders.dataRoot = path();
         session.folders.program = path();
-        settings::LoadProgramSettings(session.program, path());
+        session.folders.config = path();
+        session.folders.defaultDataRoot = path();
+        settings::LoadProgramSettings(session.program, path(), path());
         session.program.passwordMode = 0;
         return security::LogIn(session, userId, password).result;
     }
@@ -205,7 +207,7 @@ struct SharedCatalog : Database
         program.usersCount = 1;
         program.dataRoot = session.folders.dataRoot;
         program.supervisorPassword = security::HashPassword("boss");
-        settings::SaveProgramSettings(program, session.folders.dataRoot);
+        settings::SaveProgramSettings(program, session.folders.dataRoot, session.folders.dataRoot);
         security::TUserList users;
         users.AddUser("Anna", "anna", security::TUserRec::AccessReadOnly, 0, "tulip");
         users.AddUser("Carla", "carla", security::TUserRec::AccessNone, 0, "iris");

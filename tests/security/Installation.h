@@ -18,7 +18,10 @@ public:
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("program"));
         QDir(m_dir.path()).mkpath(QStringLiteral("root/DATA/BACKUP"));
+        // A portable program folder: the program-level settings are kept in it.
         session.folders.program = m_dir.filePath(QStringLiteral("program"));
+        session.folders.config = session.folders.program;
+        session.folders.defaultDataRoot = session.folders.program;
         session.folders.dataRoot = m_dir.filePath(QStringLiteral("root"));
         session.folders.publicDatabase = session.folders.dataRoot + QStringLiteral("/DATA");
         session.folders.settings = session.folders.publicDatabase;

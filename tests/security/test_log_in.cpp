@@ -171,10 +171,13 @@ TEST(LogIn, AnOlderSupervisorPasswordIsSealedInBothSettingsFiles)
     Installation install;
     QTemporaryDir programFolder;
     install.session.folders.program = programFolder.path();
+    install.session.folders.config = programFolder.path();
+    install.session.folders.defaultDataRoot = programFolder.path();
     settings::ProgramSettings shared = securitySettings(required, oneUser, "Z\u00fcrich 1843");
     shared.dataRoot = install.dataRoot();
-    settings::SaveProgramSettings(shared, programFolder.path());
-    ASSERT_TRUE(settings::LoadProgramSettings(install.session.program, programFolder.path()));
+    settings::SaveProgramSettings(shared, programFolder.path(), programFolder.path());
+    ASSERT_TRUE(
+        settings::LoadProgramSettings(install.session.program, programFolder.path(), programFolder.path()));
     ASSERT_EQ(install.session.program.supervisorPassword, "Z\u00fcrich 1843");
 
     security::SealSupervisorPassword(install.session);
@@ -187,7 +190,7 @@ TEST(LogIn, AnOlderSupervisorPasswordIsSealedInBothSettingsFiles)
         EXPECT_FALSE(contains(file, scrambled("Z\xFCrich 1843")));
     }
     settings::ProgramSettings reread;
-    ASSERT_TRUE(settings::LoadProgramSettings(reread, programFolder.path()));
+    ASSERT_TRUE(settings::LoadProgramSettings(reread, programFolder.path(), programFolder.path()));
     EXPECT_EQ(reread.supervisorPassword, sealed);
     EXPECT_EQ(security::LogIn(install.session, "Supervisor", "Z\u00fcrich 1843").result, LogInResult::Ok);
 }

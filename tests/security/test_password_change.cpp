@@ -130,7 +130,7 @@ TEST(PasswordChange, TheSupervisorSetsAndRemovesThePasswordThatGuardsTheStart)
     }
     EXPECT_TRUE(security::LogInGateRequired(install.session.program));
     settings::ProgramSettings saved;
-    ASSERT_TRUE(settings::LoadProgramSettings(saved, install.programFolder()));
+    ASSERT_TRUE(settings::LoadProgramSettings(saved, install.programFolder(), install.programFolder()));
     EXPECT_TRUE(security::PasswordMatches(saved.supervisorPassword, "boss")) << "written at once";
     for (const QString& file : {install.programFolder() + "/options.dat", install.inRoot("options.dat")}) {
         EXPECT_FALSE(install.read(file).contains("boss"));
