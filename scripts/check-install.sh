@@ -53,7 +53,8 @@ pid=
 ((status == 0)) || fail "the installed program ended with status $status"
 [[ $(cat "$marker") == '@a$)' ]] || fail "the run did not end cleanly"
 [[ -f $XDG_DATA_HOME/stamp-tessary/DATA/data.dbf ]] || fail "no catalog in the XDG data folder"
-[[ -f $XDG_CONFIG_HOME/stamp-tessary/options.dat ]] || fail "no settings in the XDG config folder"
+# The program-level settings are written only when the run changes them; the database's always are.
+[[ -f $XDG_DATA_HOME/stamp-tessary/DATA/options.dat ]] || fail "no database settings in the XDG data folder"
 
 after=$(snapshot)
 [[ $before == "$after" ]] || fail "the run changed the installed folders: $(diff <(echo "$before") <(echo "$after"))"

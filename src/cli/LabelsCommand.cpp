@@ -65,11 +65,14 @@ int startLabelOf(const CommandLine& line)
 
 } // namespace
 
-static void RunLabelsCommand(const CommandLine& line, Catalog& catalog)
+static void RunLabelsCommand(CommandContext& context)
 {
+    const CommandLine& line = context.line;
+    // Usage values are checked before the database is looked for.
     const bool single = line.has(QStringLiteral("one-record"));
     const double number = single ? RecordNumberOf(line) : 0;
     const int start = line.has(QStringLiteral("start")) ? startLabelOf(line) : 0;
+    Catalog& catalog = context.catalog();
     const store::Session& session = catalog.session();
     const QString& programFolder = session.folders.program;
     printing::TLabelRec definition = definitionOf(line, session.folders.settings);
@@ -122,7 +125,7 @@ const CommandRegistration registration({
         "      prints the records onto sheets of labels with the named label template (default: a new\n"
         "      definition), on its stock or on another stock of av_na.ini or av_eu.ini (a stock of the\n"
         "      other file brings its paper), from label N of the first sheet\n"),
-    [](CommandContext& context) { RunLabelsCommand(context.line, context.catalog()); },
+    RunLabelsCommand,
 });
 
 } // namespace

@@ -67,9 +67,12 @@ TForm1::TForm1(store::Session& session, RecordPagesBuilder buildPages, QWidget* 
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     };
-    // 7. At the top right of the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().right() - frameGeometry().width() + 1, 1);
+    // 7. At the top right of the screen, placed by the bounds that are stored and fitted to the screen at
+    // the next start (the frame is not known yet), so that the next start keeps it where it is.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        setGeometry(available.right() - width() + 1, available.top() + 1, width(), height());
+    }
     // 8. The record list's header.
     m_sortBar->setFields(fieldList());
     m_header->setFields(fieldList());

@@ -288,6 +288,10 @@ TEST(PortableFolder, ACopyUsesItsOwnData)
     Installation installation;
     const QString original = installation.program();
     QDir().mkpath(original + "/DATA");
+    // The settings name the data root, as once the collector chose it in the Options window.
+    settings::ProgramSettings chosen;
+    chosen.dataRoot = original;
+    settings::SaveProgramSettings(chosen, original, original);
     {
         ProgramProcess run(installation);
         EXPECT_TRUE(run.waitFor([&] { return readFile(original + "/DATA/shut.dat") == "#10*"; }));

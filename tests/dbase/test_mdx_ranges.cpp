@@ -5,7 +5,6 @@
 #include "MdxTestSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
@@ -225,18 +224,17 @@ void fillCatalog(mdxtest::TestRecords& records, std::uint32_t count)
     }
 }
 
-double countLetterTabs(MdxIndex& index, const std::string& tag, std::int64_t& total)
+void countLetterTabs(MdxIndex& index, const std::string& tag, std::int64_t& total)
 {
-    const auto start = std::chrono::steady_clock::now();
     total = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         total += index.count(tag, letterRange(letter, false));
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The 26 letter-tab counts of a 100,000-record tag stay well below 20 ms: they add up entry counts of
-// whole subtrees instead of visiting entries.
-TEST(LetterRangeSpeed, TwentySixCountsOfAHundredThousandRecords)
+// The 26 letter-tab counts of a 100,000-record tag add up entry counts of whole subtrees, kept between
+// counts and read again after opening; together they cover every record. (Their speed is measured by the
+// catalog benchmark.)
+TEST(LetterRangeCounts, TwentySixOfAHundredThousandRecordsAddUp)
 {
     constexpr std::uint32_t records = 100000;
     mdxtest::TemporaryFolder folder;
@@ -250,25 +248,18 @@ TEST(LetterRangeSpeed, TwentySixCountsOfAHundredThousandRecords)
         index.addTag("IDX1", "UPPER(SUBSTR(DESCR, 1, 99))", false, catalog);
         for (const char* tag : {"IDX0", "IDX1"}) {
             std::int64_t total = 0;
-            const double first = countLetterTabs(index, tag, total);
+            countLetterTabs(index, tag, total);
             EXPECT_EQ(total, records);
-            const double again = countLetterTabs(index, tag, total);
-            std::printf("%s: 26 counts %.2f ms, again %.2f ms\n", tag, first, again);
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-            EXPECT_LT(first, 20.0);
-            EXPECT_LT(again, 5.0);
-#endif
+            // The second count comes from the kept page counts.
+            countLetterTabs(index, tag, total);
+            EXPECT_EQ(total, records);
         }
     }
     // A fresh process reads the pages once.
     MdxIndex reopened(path, mdxtest::stampFields(), false);
     std::int64_t total = 0;
-    const double cold = countLetterTabs(reopened, "IDX1", total);
+    countLetterTabs(reopened, "IDX1", total);
     EXPECT_EQ(total, records);
-    std::printf("IDX1 after opening: 26 counts %.2f ms\n", cold);
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(cold, 20.0);
-#endif
 }
 
 } // namespace
