@@ -3,7 +3,9 @@
 #include "controls/HelpPages.h"
 #include "controls/MessageBoxes.h"
 #include "mainwindow/TForm3.h"
+#include "options/HintsFile.h"
 #include "options/TAboutBox.h"
+#include "options/THintsDlg.h"
 #include "options/TTrayForm.h"
 #include "security/LogIn.h"
 #include "security/TLogForm.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -33,6 +36,7 @@ bool Program::start()
     store::Folders& folders = m_session.folders;
     QDir::setCurrent(m_folders.program);
     help::setProgramFolder(m_folders.program);
+    help::installF1Key(*qApp);
 
     // 2. Program-wide texts. No display name: the platform would append it to every window title, and
     // the record window's title names the program already.
@@ -101,6 +105,10 @@ bool Program::start()
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Program::commitData);
     m_window->show();
     m_splash.reset();
+
+    // 11. The tips, when the collector wants them.
+    if (m_session.database.displayTipsOnStartup)
+        showStartupTips();
     return true;
 }
 
@@ -142,6 +150,16 @@ void Program::recordWindowClosed()
 {
     // The tray keeps the program alive only where a tray icon can be shown; the tray is not built yet.
     m_tray->close();
+}
+
+void Program::showStartupTips()
+{
+    auto* tips = new THintsDlg(
+        m_folders.program + QLatin1Char('/') + hints::FileName, m_session.database.displayTipsOnStartup,
+        *m_prompts, static_cast<int>(QRandomGenerator::global()->bounded(1 << 30)), m_window.get());
+    tips->setAttribute(Qt::WA_DeleteOnClose);
+    tips->setWindowModality(Qt::ApplicationModal);
+    tips->show();
 }
 
 void Program::commitData(QSessionManager& manager)

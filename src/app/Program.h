@@ -51,6 +51,8 @@ private:
     void ensureDataFolders();
     void trayActivatedFirstTime();
     void recordWindowClosed();
+    // Modal over the record window, without a loop of its own: the run's loop goes on beneath it.
+    void showStartupTips();
     void commitData(QSessionManager& manager);
 
     store::ProgramFolders m_folders;

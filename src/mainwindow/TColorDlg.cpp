@@ -1,6 +1,6 @@
 #include "TColorDlg.h"
 
-#include "TPaletteGrid.h"
+#include "controls/TPaletteGrid.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -55,6 +55,9 @@ class TFilterList;
 namespace security {
 class ActivityLog;
 }
+namespace options {
+struct OptionValues;
+}
 namespace printing {
 class TLabelRec;
 class TReportRec;
@@ -131,6 +134,13 @@ public:
     // Set by the program body: the run's one activity log, which Replace writes through (without one,
     // nothing is logged).
     void setActivityLog(security::ActivityLog* log) { m_activityLog = log; }
+    // Set by the program body: runs after the Options window's changes are in force (the tray icon).
+    void setOptionsAppliedHandler(std::function<void()> handler)
+    {
+        m_optionsAppliedHandler = std::move(handler);
+    }
+    // The Tips window, as the Help menu and the start of the run show it.
+    void showTips();
     // True when the database could not be opened and the window is about to close itself.
     bool failedToOpen() const { return m_failedToOpen; }
 
@@ -293,6 +303,9 @@ private:
     void openWebPage(const QString& address);
     void emailSupport();
     void showAbout();
+    // --- Options (TForm1Options.cpp) ---
+    void runOptions();
+    void applyOptions(const options::OptionValues& before);
     // --- Filters, Search and Replace (TForm1Search.cpp) ---
     void createFilters();
     void attachFilters();
@@ -459,6 +472,7 @@ private:
     ListPlace m_listBeforeFind;
     std::function<void()> m_closeHandler;
     std::function<void()> m_exitHandler;
+    std::function<void()> m_optionsAppliedHandler;
 
     // Regions
     QWidget* m_client = nullptr;

@@ -1,8 +1,8 @@
 // The colour scheme and the fonts of the record window, with the colour and font dialogs.
 #include "ColorSlotNumbers.h"
+#include "controls/PaletteColors.h"
 #include "editors/TCurrencyEdit.h"
 #include "editors/TMyBtnEdit.h"
-#include "mainwindow/controls/PaletteColors.h"
 #include "mainwindow/controls/TFormatedButton.h"
 #include "TColorDlg.h"
 #include "TForm1.h"
@@ -148,6 +148,13 @@ void TForm1::ApplyColors()
         setRole(label, QPalette::WindowText, color(slot::labelText));
     }
     applyFieldColors();
+    for (TFormatedButton* button : m_listButtons) {
+        button->setTextColor(color(slot::buttonText));
+        button->setBgndColor(color(slot::buttonBackground));
+        button->setSelTextColor(color(slot::selectedButtonText));
+        button->setSelBgndColor(color(slot::selectedButtonBackground));
+    }
+    colorLetterTabs();
     m_speedBar->update();
 }
 

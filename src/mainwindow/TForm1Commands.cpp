@@ -1,5 +1,6 @@
 // The commands of the record window: the menus, the speed bar, the record speed bar, the window and
 // record-page pop-up menus, the keys the window takes before its controls, and the Help commands.
+#include "controls/HelpIndex.h"
 #include "controls/HelpPages.h"
 #include "controls/MenuItems.h"
 #include "controls/MessageBoxes.h"
@@ -31,7 +32,6 @@ constexpr int windowMenuHelpContext = 29;
 constexpr int recordPageMenuHelpContext = 31;
 constexpr int templatePanelHelpContext = 99;
 
-const QString manualFileName = QStringLiteral("manual.rtf");
 const QString supportAddress = QStringLiteral("mailto:support@kestovan.example");
 const QString homePageAddress = QStringLiteral("www.kestovan.example/");
 const QString faqAddress = QStringLiteral("www.kestovan.example/faq.htm");
@@ -77,7 +77,8 @@ void TForm1::createCommands()
                [this] { runFindDialog(); });
     addCommand(Command::Replace, QStringLiteral("&Replace"), QStringLiteral("Replace Text"),
                [this] { runReplaceDialog(); });
-    addCommand(Command::Options, QStringLiteral("&Options"), QStringLiteral("Set Options"), notBuilt);
+    addCommand(Command::Options, QStringLiteral("&Options"), QStringLiteral("Set Options"),
+               [this] { runOptions(); });
     addCommand(Command::First, QStringLiteral("&First"), QString(), [this] { FirstPage(); });
     addCommand(Command::PageUp, QStringLiteral("Page&Up"), QString(), [this] { PriorPage(); });
     addCommand(Command::PageDown, QStringLiteral("Page&Down"), QString(), [this] { NextPage(); });
@@ -100,7 +101,7 @@ void TForm1::createCommands()
                [this] { runSummary(); });
     addCommand(Command::HelpContents, QStringLiteral("&Help Contents"), QString(),
                [this] { help::showContext(property("helpContext").toInt()); });
-    addCommand(Command::Tips, QStringLiteral("&Tips"), QString(), notBuilt);
+    addCommand(Command::Tips, QStringLiteral("&Tips"), QString(), [this] { showTips(); });
     addCommand(Command::Manual, QStringLiteral("&Manual"), QString(), [this] { openManual(); });
     addCommand(Command::HomePage, QStringLiteral("Home &Page"), QString(),
                [this] { openWebPage(homePageAddress); });
@@ -531,11 +532,12 @@ void TForm1::exitProgram()
 
 void TForm1::openManual()
 {
-    const QString path = m_session.folders.program + QLatin1Char('/') + manualFileName;
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        messages::error(
-            this, QStringLiteral("Could not load Manual.rtf file!\nTry to load Manual.rtf file into your "
-                                 "word processor."));
+    // The manual is the help pages, read in the user's browser.
+    const QString path = help::helpFolder() + QLatin1Char('/') + help::ContentsPage;
+    web::TBrowser browser(this);
+    if (!browser.OpenFile(path) && browser.BrowserFound)
+        messages::error(this, QStringLiteral("Could not load the manual: ") + path +
+                                  QStringLiteral(" is missing."));
 }
 
 void TForm1::openWebPage(const QString& address)

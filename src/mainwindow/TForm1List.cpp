@@ -7,7 +7,7 @@
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/TDateEdit.h"
-#include "mainwindow/controls/PaletteColors.h"
+#include "controls/PaletteColors.h"
 #include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/controls/TSortButton.h"

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "ModalWatcher.h"
+#include "options/THintsDlg.h"
 #include "options/TTrayForm.h"
 #include "ProgramFolder.h"
 
@@ -22,6 +23,17 @@ public:
     {
         EXPECT_TRUE(m_program.start());
         QTest::qWait(50); // the tray's first activation and the window's first show
+        closeStartupTips();
+    }
+
+    // The tips of the start of the run close as the collector would close them.
+    void closeStartupTips()
+    {
+        if (TForm1* window = m_program.mainWindow()) {
+            for (THintsDlg* tips : window->findChildren<THintsDlg*>())
+                tips->close();
+        }
+        QTest::qWait(10);
     }
 
     const QStringList& messages() const { return m_boxes.texts(); }

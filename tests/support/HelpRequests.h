@@ -1,31 +1,24 @@
 #pragma once
 
-#include <QDesktopServices>
+#include "controls/HelpPages.h"
+
 #include <QList>
-#include <QObject>
-#include <QUrl>
 
-// Catches the help pages the code under test opens, instead of starting a browser.
-class HelpRequests : public QObject
+// Catches the help contexts the code under test asks for, instead of opening the help window.
+class HelpRequests
 {
-    Q_OBJECT
-
 public:
-    HelpRequests() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~HelpRequests() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    HelpRequests()
+    {
+        help::setRequestHandler([this](int context) { m_contexts.append(context); });
+    }
+    ~HelpRequests() { help::setRequestHandler({}); }
+    HelpRequests(const HelpRequests&) = delete;
+    HelpRequests& operator=(const HelpRequests&) = delete;
 
     // The help contexts asked for, in order.
-    QList<int> contexts() const
-    {
-        QList<int> found;
-        for (const QUrl& url : m_urls)
-            found.append(url.fragment().section(QLatin1Char('-'), 1).toInt());
-        return found;
-    }
-
-public slots:
-    void open(const QUrl& url) { m_urls.append(url); }
+    QList<int> contexts() const { return m_contexts; }
 
 private:
-    QList<QUrl> m_urls;
+    QList<int> m_contexts;
 };

@@ -1,6 +1,6 @@
 #include "TPaletteGrid.h"
 
-#include "mainwindow/controls/PaletteColors.h"
+#include "PaletteColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
