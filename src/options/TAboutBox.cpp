@@ -37,6 +37,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     auto* iconFrame = new QWidget;
     iconFrame->setFixedSize(iconSize, iconSize);
     m_icon->setParent(iconFrame);
+    m_icon->setObjectName(QStringLiteral("AboutIcon"));
     m_icon->setPixmap(QIcon(QStringLiteral(":/tessary.svg")).pixmap(iconSize, iconSize));
     m_icon->setScaledContents(true);
     m_icon->setGeometry(0, 0, iconSize, iconSize);
