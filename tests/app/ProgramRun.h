@@ -19,11 +19,20 @@ public:
     {}
     explicit ProgramRun(const store::ProgramFolders& folders,
                         QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : ProgramRun(folders, answer, true)
+    {}
+    // A run in the folder whose start-up tips stay open unless closeTips says otherwise.
+    ProgramRun(const ProgramFolder& folder, QMessageBox::StandardButton answer, bool closeTips)
+        : ProgramRun(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true}, answer,
+                     closeTips)
+    {}
+    ProgramRun(const store::ProgramFolders& folders, QMessageBox::StandardButton answer, bool closeTips)
         : m_boxes(answer), m_program(folders)
     {
         EXPECT_TRUE(m_program.start());
         QTest::qWait(50); // the tray's first activation and the window's first show
-        closeStartupTips();
+        if (closeTips)
+            closeStartupTips();
     }
 
     // The tips of the start of the run close as the collector would close them.

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// A fresh program folder with the template tables and label stock files the build wrote, for one test.
+// A fresh program folder with the template tables, label stock files and tips the build wrote, for one test.
 class ProgramFolder
 {
 public:
@@ -13,7 +13,7 @@ public:
     {
         const QDir built(QStringLiteral(TESSARY_PROGRAM_DIR));
         for (const QString& name :
-             built.entryList({"*.dbf", "*.dbt", "*.mdx", "*.MDX", "*.ini"}, QDir::Files))
+             built.entryList({"*.dbf", "*.dbt", "*.mdx", "*.MDX", "*.ini", "hints.txt"}, QDir::Files))
             QFile::copy(built.filePath(name), m_dir.filePath(name));
     }
 

@@ -10,7 +10,10 @@ class ScriptedPrompts : public store::Prompts
 public:
     void error(const QString& text, int) override { messages.append(QStringLiteral("error: ") + text); }
     void warning(const QString& text, int) override { messages.append(QStringLiteral("warning: ") + text); }
-    void information(const QString& text, int) override { messages.append(QStringLiteral("information: ") + text); }
+    void information(const QString& text, int) override
+    {
+        messages.append(QStringLiteral("information: ") + text);
+    }
     bool askYesNo(const QString& text, int) override
     {
         messages.append(QStringLiteral("question: ") + text);
