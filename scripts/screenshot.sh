@@ -11,7 +11,7 @@ bin=${TESSARY_BUILD_DIR:-$root/build}/bin
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-cp "$bin"/tessary "$bin"/*.dbf "$bin"/*.dbt "$bin"/*.mdx "$bin"/*.MDX "$folder"/
+cp "$bin"/tessary "$bin"/*.dbf "$bin"/*.dbt "$bin"/*.mdx "$bin"/*.MDX "$bin"/hints.txt "$folder"/
 cp -r "$bin"/help "$folder"/ 2>/dev/null || true
 "$bin/tessary-demo" "$folder" >/dev/null
 # The window placement file puts the window at the top left with the size asked for (a right pane of
@@ -25,6 +25,8 @@ screen="$((width > 1024 ? width : 1024))x$((height > 768 ? height : 768))"
 xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
     "$1/tessary" & pid=$!
     sleep 4
+    xdotool key Escape # the tips of the start
+    sleep 1
     import -window root -crop "$3+0+0" +repage "$2"
     kill -TERM $pid; wait $pid' _ "$folder" "$out" "$size"
 echo "wrote $out"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 THelpWindow::THelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), ContentsBtn(new QPushButton(QStringLiteral("&Contents"))),
+    : QWidget(parent, Qt::Window), ContentsBtn(new QPushButton(QStringLiteral("Con&tents"))),
       BackBtn(new QPushButton(QStringLiteral("<< &Back"))),
       ForwardBtn(new QPushButton(QStringLiteral("&Forward >>"))),
       CloseBtn(new QPushButton(QStringLiteral("&Close"))), m_browser(new QTextBrowser)

@@ -9,6 +9,16 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+// The tips of the start of the run close as the collector would close them.
+inline void closeStartupTips(Program& program)
+{
+    if (TForm1* window = program.mainWindow()) {
+        for (THintsDlg* tips : window->findChildren<THintsDlg*>())
+            tips->close();
+    }
+    QTest::qWait(10);
+}
+
 // One run of the program: started in the folder, left alone until the test ends it. The message boxes it
 // shows are answered and noted.
 class ProgramRun
@@ -35,15 +45,7 @@ public:
             closeStartupTips();
     }
 
-    // The tips of the start of the run close as the collector would close them.
-    void closeStartupTips()
-    {
-        if (TForm1* window = m_program.mainWindow()) {
-            for (THintsDlg* tips : window->findChildren<THintsDlg*>())
-                tips->close();
-        }
-        QTest::qWait(10);
-    }
+    void closeStartupTips() { ::closeStartupTips(m_program); }
 
     const QStringList& messages() const { return m_boxes.texts(); }
     ~ProgramRun() { end(); }

@@ -7,6 +7,7 @@
 #include "options/TTrayForm.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "ProgramFolder.h"
+#include "ProgramRun.h"
 #include "security/PasswordHash.h"
 #include "settings/SortSettings.h"
 #include "store/TIndex.h"
@@ -44,6 +45,7 @@ void runProgram(const ProgramFolder& folder, const std::function<void(Program&)>
     Program program(store::ProgramFolders{folder.path(), folder.path(), folder.path(), true});
     ASSERT_TRUE(program.start());
     QTest::qWait(50); // the tray's first activation and the window's first show
+    closeStartupTips(program);
     whileRunning(program);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
     program.trayForm()->close();
