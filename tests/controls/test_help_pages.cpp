@@ -38,11 +38,13 @@ QMap<int, QString> contextsInSources()
         QRegularExpression(QStringLiteral(R"re(\w*[Hh]elpContext\w*\s*=\s*(\d+))re")),
         QRegularExpression(QStringLiteral(R"re(showContext\((\d+)\))re")),
         QRegularExpression(QStringLiteral(R"re("helpContext",\s*(\d+))re")),
-        QRegularExpression(QStringLiteral(R"re(\b(?:error|warning|information|askYesNo)\([^;]*?,\s*(\d+)\)\s*;)re")),
+        QRegularExpression(
+            QStringLiteral(R"re(\b(?:error|warning|information|askYesNo)\([^;]*?,\s*(\d+)\)\s*;)re")),
     };
     QMap<int, QString> found;
-    QDirIterator files(QStringLiteral(TESSARY_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(QStringLiteral(TESSARY_SOURCE_DIR "/src"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         const QString text = readText(path);
@@ -74,7 +76,8 @@ TEST(HelpPages, EveryHelpContextOfTheProgramHasItsPlace)
     const QMap<int, QString> used = contextsInSources();
     EXPECT_GE(used.size(), 25) << "the scan of the sources finds the contexts";
     for (auto it = used.cbegin(); it != used.cend(); ++it)
-        EXPECT_TRUE(pages.contains(it.key())) << "help context " << it.key() << " of " << it.value().toStdString();
+        EXPECT_TRUE(pages.contains(it.key()))
+            << "help context " << it.key() << " of " << it.value().toStdString();
     // The windows being built beside this one: export and import, maintenance, the HTML wizard, the folder
     // chooser.
     for (int context : {25, 26, 28, 114, 140, 141})
@@ -98,7 +101,8 @@ TEST(HelpPages, EveryLinkAndPictureBetweenPagesResolves)
             const QString path = file.isEmpty() ? folder.filePath(page) : folder.filePath(file);
             EXPECT_TRUE(QFile::exists(path)) << page.toStdString() << " -> " << target.toStdString();
             if (!anchor.isEmpty()) {
-                EXPECT_TRUE(idsOf(path).contains(anchor)) << page.toStdString() << " -> " << target.toStdString();
+                EXPECT_TRUE(idsOf(path).contains(anchor))
+                    << page.toStdString() << " -> " << target.toStdString();
             }
             if (file.endsWith(QStringLiteral(".html")))
                 linkedPages.insert(file);
@@ -122,7 +126,8 @@ TEST(HelpPages, PagesAreValidHtml)
         QProcess check;
         check.start(tidy, {QStringLiteral("-errors"), QStringLiteral("-quiet"), folder.filePath(page)});
         ASSERT_TRUE(check.waitForFinished(30000));
-        EXPECT_EQ(check.exitCode(), 0) << page.toStdString() << ": " << check.readAllStandardError().toStdString();
+        EXPECT_EQ(check.exitCode(), 0)
+            << page.toStdString() << ": " << check.readAllStandardError().toStdString();
     }
 }
 
@@ -181,8 +186,7 @@ TEST_F(HelpWindowTest, BesideAModalWindowTheHelpWindowBelongsToIt)
     QTimer::singleShot(50, &dialog, [&] {
         help::showContext(22);
         THelpWindow* window = help::helpWindow();
-        checked = window && window->parentWidget() == &dialog && window->isVisible() &&
-                  window->isEnabled();
+        checked = window && window->parentWidget() == &dialog && window->isVisible() && window->isEnabled();
         dialog.reject();
     });
     dialog.exec();
