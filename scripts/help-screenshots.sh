@@ -66,6 +66,12 @@ xdotool windowsize --sync "$main" 1000 700
 xdotool windowmove --sync "$main" 0 0
 shoot "$main" main-window.png
 
+keys "$main" alt+h a
+about=$(window About)
+sleep 2 # the icon grows to its full size
+shoot "$about" about.png
+keys "$about" Return
+
 keys "$main" ctrl+o
 options=$(window Options)
 for page in user-interface data date colors fonts security users; do
@@ -82,4 +88,4 @@ shoot "$helpwin" help-window.png
 kill -TERM "$app"
 wait "$app" || true
 app=
-echo "wrote tips.png, main-window.png, options-*.png and help-window.png in $out"
+echo "wrote tips.png, main-window.png, about.png, options-*.png and help-window.png in $out"
