@@ -1,3 +1,4 @@
+#include "controls/HelpPages.h"
 #include "mainwindow/controls/TFormatedButton.h"
 #include "mainwindow/controls/THotBtn.h"
 #include "mainwindow/controls/TKestoHeader.h"
@@ -351,7 +352,7 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         {TForm1::Command::Exit, "Program Shutdown [Alt+F4]", true},
         {TForm1::Command::Find, "Find Text", true},
         {TForm1::Command::Replace, "Replace Text", true},
-        {TForm1::Command::Options, "Set Options", false},
+        {TForm1::Command::Options, "Set Options", true},
         {TForm1::Command::Print, "Create and Print Reports or Labels", true},
         {TForm1::Command::HtmlReport, "Generate HTML Report", false},
         {TForm1::Command::Password, "Change Password", true},
@@ -359,7 +360,7 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         {TForm1::Command::Filter, "Define/Use Filter", true},
         {TForm1::Command::Summary, "Display Summary", true},
         {TForm1::Command::First, "First", false},
-        {TForm1::Command::Tips, "Tips", false},
+        {TForm1::Command::Tips, "Tips", true},
         {TForm1::Command::HomePage, "Home Page", true},
         {TForm1::Command::OnlineFaq, "Online FAQ", true},
         {TForm1::Command::About, "About", true},
@@ -397,10 +398,10 @@ TEST_F(RecordWindowTest, ThePasswordCommandChangesThePasswordOfWhoeverLoggedIn)
 TEST_F(RecordWindowTest, AMissingManualIsReported)
 {
     TForm1& window = open();
+    help::setProgramFolder(session.folders.program); // a program folder without its help pages
     window.command(TForm1::Command::Manual)->trigger();
-    EXPECT_EQ(boxes.texts(),
-              QStringList({"Could not load Manual.rtf file!\nTry to load Manual.rtf file into your "
-                           "word processor."}));
+    EXPECT_EQ(boxes.texts(), QStringList({"Could not load the manual: " + session.folders.program +
+                                          "/help/index.html is missing."}));
 }
 
 TEST_F(RecordWindowTest, TheHomePageButtonUsesTheBrowserLink)
