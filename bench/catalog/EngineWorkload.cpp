@@ -92,8 +92,11 @@ BenchResults runEngineWorkload(std::int64_t records, const std::string& folder)
         stamps.open(folder, table);
         std::int64_t hits = 0;
         const Stopwatch watch;
-        for (stamps.first(); !stamps.eof(); stamps.next())
-            hits += stamps.asString(description).find(searchedWord) != std::string::npos;
+        // The walk of filters and searches: the column's stored bytes, no string made per record.
+        stamps.scan({description}, [&](std::uint32_t, const dbase::RecordSource& values) {
+            hits += values.fieldBytes(description).find(searchedWord) != std::string_view::npos;
+            return true;
+        });
         results.addTime(figure::scan, watch);
         results.add(figure::scanHits, static_cast<double>(hits));
     }

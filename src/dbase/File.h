@@ -33,6 +33,7 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool isWritable() const { return writable_; }
     const std::string& path() const { return path_; }
+    int descriptor() const { return fd_; }
     void close();
 
     std::uint64_t size() const;

@@ -452,11 +452,12 @@ void MdxIndex::addTag(std::string_view name, std::string_view expression, bool d
     // Every key first, so that a record that cannot be evaluated leaves the file untouched.
     MdxKeySorter sorter(tag.shape.keyLength, descending, options_.sortMemoryBytes, options_.temporaryFolder);
     sorter.reserve(records.expectedCount());
-    records.forEach([&](std::uint32_t record, const RecordSource& values) {
-        if (record == 0)
-            throw DatabaseError("Tag " + tag.name + ": record numbers start at 1");
-        sorter.add(evaluate(tag, record, values), record);
-    });
+    records.forEachReading(tag.expression->fieldsRead(),
+                           [&](std::uint32_t record, const RecordSource& values) {
+                               if (record == 0)
+                                   throw DatabaseError("Tag " + tag.name + ": record numbers start at 1");
+                               sorter.add(evaluate(tag, record, values), record);
+                           });
 
     changing([&] {
         tag.headerPage = storage_->allocate();
@@ -502,7 +503,11 @@ void MdxIndex::rebuild(LiveRecords& records)
                                                          options_.temporaryFolder));
         sorters.back()->reserve(records.expectedCount());
     }
-    records.forEach([&](std::uint32_t record, const RecordSource& values) {
+    std::vector<std::size_t> fieldsRead;
+    for (const TagState& tag : tags_)
+        fieldsRead.insert(fieldsRead.end(), tag.expression->fieldsRead().begin(),
+                          tag.expression->fieldsRead().end());
+    records.forEachReading(fieldsRead, [&](std::uint32_t record, const RecordSource& values) {
         if (record == 0)
             throw DatabaseError("Index file \"" + path() + "\": record numbers start at 1");
         for (std::size_t i = 0; i < tags_.size(); ++i)

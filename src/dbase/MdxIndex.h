@@ -25,6 +25,15 @@ public:
     virtual ~LiveRecords() = default;
     virtual void
     forEach(const std::function<void(std::uint32_t record, const RecordSource& values)>& visit) = 0;
+    // The same, where the values need to give only the bytes of the given fields (memo texts through their
+    // fields), so that a table may read less of each record.
+    virtual void
+    forEachReading(const std::vector<std::size_t>& fields,
+                   const std::function<void(std::uint32_t record, const RecordSource& values)>& visit)
+    {
+        (void)fields;
+        forEach(visit);
+    }
     // About how many records forEach visits, so that room for their keys is made at once; 0 if unknown.
     virtual std::uint64_t expectedCount() const { return 0; }
 };

@@ -231,7 +231,8 @@ std::int64_t Table::Impl::countLiveLocked()
 {
     refreshCountLocked();
     std::int64_t live = 0;
-    scanRecords(dbf, header, [&](std::uint32_t, std::string_view record) { live += record[0] != '*'; });
+    scanRecords(dbf, header, RecordParts::columns(header, {}),
+                [&](std::uint32_t, std::string_view record) { live += record[0] != '*'; });
     return live;
 }
 
@@ -463,6 +464,32 @@ std::int64_t Table::recordCount()
 std::uint32_t Table::recordNumber() const
 {
     return d->state == State::Insert ? 0 : d->current;
+}
+
+// --- Scans ---------------------------------------------------------------------------------------------
+
+void Table::scan(const std::vector<std::size_t>& columns,
+                 const std::function<bool(std::uint32_t recordNumber, const RecordSource& values)>& visit)
+{
+    d->requireOpen();
+    for (const std::size_t column : columns)
+        d->field(column);
+    const MemoFile* memo = d->memo.isOpen() ? &d->memo : nullptr;
+    RecordBlocks blocks(d->dbf, d->header, RecordParts::columns(d->header, columns));
+    for (std::uint32_t first = 1;;) {
+        Impl::TableLock lock(*d, false, false);
+        if (first > d->header.recordCount)
+            d->refreshCountLocked(); // appended since
+        const std::uint32_t n = blocks.read(first, d->header.recordCount);
+        if (n == 0)
+            return;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::string_view record = blocks.record(i);
+            if (record[0] != '*' && !visit(first + i, RecordValues(d->header, record, memo)))
+                return;
+        }
+        first += n;
+    }
 }
 
 // --- Bookmarks -----------------------------------------------------------------------------------------

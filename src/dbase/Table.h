@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "Expression.h"
 #include "Field.h"
 
 #include <cstdint>
@@ -104,6 +105,15 @@ public:
     std::int64_t recordCount();
     // Physical record number of the current row; 0 when there is none.
     std::uint32_t recordNumber() const;
+
+    // --- Scans -------------------------------------------------------------------------------------------
+    // Reads every live record in record order and calls visit with its record number and values, until
+    // visit returns false: for filters, searches, exports and reports. The table is read in large blocks,
+    // and of each record only the given columns: the values give the bytes of those fields and the texts of
+    // those memo fields, nothing else. Each block is read and visited under one reader's lock, so that others
+    // wait at most for one block; visit must not use this table object. The cursor stays where it was.
+    void scan(const std::vector<std::size_t>& columns,
+              const std::function<bool(std::uint32_t recordNumber, const RecordSource& values)>& visit);
 
     // --- Ranges and keys on the active tag ---------------------------------------------------------------
     // Limits navigation and counting to the keys that lie, in the tag's own order, from startKey to endKey

@@ -212,9 +212,10 @@ CheckReport checkTable(const std::string& folder, const std::string& fileName)
         }
 
         std::vector<UsedRun> used;
-        scanRecords(dbf, header, [&](std::uint32_t recordNumber, std::string_view record) {
-            checker.checkRecord(header, recordNumber, record, memo ? &*memo : nullptr, used);
-        });
+        scanRecords(dbf, header, RecordParts::everything(),
+                    [&](std::uint32_t recordNumber, std::string_view record) {
+                        checker.checkRecord(header, recordNumber, record, memo ? &*memo : nullptr, used);
+                    });
         if (memo)
             checkBlockUse(checker, report, header, *memo, used);
         checkIndex(checker, report, dbf, header, memo ? &*memo : nullptr);

@@ -63,36 +63,37 @@ std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo)
     std::string out;
     std::uint64_t written = t.header.headerLength;
     std::uint32_t live = 0;
-    scanRecords(t.dbf, t.header, [&](std::uint32_t recordNumber, std::string_view stored) {
-        if (stored[0] == '*')
-            return;
-        std::string record(stored);
-        for (const FieldDescriptor& f : t.header.fields) {
-            if (!f.usesMemoFile())
-                continue;
-            const auto block = fc::parseMemoBlock(std::string_view(record).substr(f.offset, f.length));
-            if (!block)
-                throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
-                                    " has a damaged memo pointer in column " + f.name);
-            std::uint32_t moved = 0;
-            if (*block != 0) {
-                try {
-                    moved = targetMemo->write(t.memo.read(*block));
-                } catch (const EngineError& error) {
-                    throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) + ": " +
-                                        error.what());
+    scanRecords(
+        t.dbf, t.header, RecordParts::everything(), [&](std::uint32_t recordNumber, std::string_view stored) {
+            if (stored[0] == '*')
+                return;
+            std::string record(stored);
+            for (const FieldDescriptor& f : t.header.fields) {
+                if (!f.usesMemoFile())
+                    continue;
+                const auto block = fc::parseMemoBlock(std::string_view(record).substr(f.offset, f.length));
+                if (!block)
+                    throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
+                                        " has a damaged memo pointer in column " + f.name);
+                std::uint32_t moved = 0;
+                if (*block != 0) {
+                    try {
+                        moved = targetMemo->write(t.memo.read(*block));
+                    } catch (const EngineError& error) {
+                        throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) + ": " +
+                                            error.what());
+                    }
                 }
+                record.replace(f.offset, f.length, fc::formatMemoBlock(moved, f.length));
             }
-            record.replace(f.offset, f.length, fc::formatMemoBlock(moved, f.length));
-        }
-        out += record;
-        ++live;
-        if (out.size() >= 1024 * 1024) {
-            target.write(written, out);
-            written += out.size();
-            out.clear();
-        }
-    });
+            out += record;
+            ++live;
+            if (out.size() >= 1024 * 1024) {
+                target.write(written, out);
+                written += out.size();
+                out.clear();
+            }
+        });
     out += DbfHeader::endOfFile;
     target.write(written, out);
     return live;

@@ -24,10 +24,22 @@ std::string RecordValues::memoText(std::size_t index) const
 
 void TableRecords::forEach(const std::function<void(std::uint32_t record, const RecordSource& values)>& visit)
 {
-    scanRecords(dbf_, header_, [&](std::uint32_t recordNumber, std::string_view record) {
-        if (record[0] != '*')
-            visit(recordNumber, RecordValues(header_, record, memo_));
-    });
+    scanRecords(dbf_, header_, RecordParts::everything(),
+                [&](std::uint32_t recordNumber, std::string_view record) {
+                    if (record[0] != '*')
+                        visit(recordNumber, RecordValues(header_, record, memo_));
+                });
+}
+
+void TableRecords::forEachReading(
+    const std::vector<std::size_t>& fields,
+    const std::function<void(std::uint32_t record, const RecordSource& values)>& visit)
+{
+    scanRecords(dbf_, header_, RecordParts::columns(header_, fields),
+                [&](std::uint32_t recordNumber, std::string_view record) {
+                    if (record[0] != '*')
+                        visit(recordNumber, RecordValues(header_, record, memo_));
+                });
 }
 
 } // namespace dbase

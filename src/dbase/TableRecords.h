@@ -28,7 +28,7 @@ private:
     const MemoFile* memo_;
 };
 
-// The live records of a table file, in record order, read a megabyte at a time: what tags are built from.
+// The live records of a table file, in record order, read in large blocks: what tags are built from.
 class TableRecords : public LiveRecords
 {
 public:
@@ -37,6 +37,9 @@ public:
     {}
 
     void forEach(const std::function<void(std::uint32_t record, const RecordSource& values)>& visit) override;
+    void forEachReading(
+        const std::vector<std::size_t>& fields,
+        const std::function<void(std::uint32_t record, const RecordSource& values)>& visit) override;
     std::uint64_t expectedCount() const override { return header_.recordCount; }
 
 private:

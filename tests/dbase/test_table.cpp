@@ -239,6 +239,56 @@ TEST_F(TableTest, ChunkedScansCrossManyDeletedRecords)
     EXPECT_EQ(backward, (std::vector<int>{3000, 1500, 1}));
 }
 
+TEST_F(TableTest, ScansGiveTheColumnsAskedForOfEveryLiveRecord)
+{
+    constexpr int records = 25000; // more than one block of the narrow scan
+    Table table;
+    table.open(folder.path(), "stamps.dbf", true);
+    table.beginBatch();
+    for (int i = 1; i <= records; ++i) {
+        table.append();
+        table.setNumber(Number, i);
+        if (i % 1000 == 0) {
+            table.setString(Title, "title " + std::to_string(i));
+            table.setMemoLines(Notes, {"note", std::to_string(i)});
+        }
+        table.post();
+    }
+    table.endBatch();
+    for (const std::uint32_t doomed : {1u, 2000u, 11276u, 25000u}) {
+        ASSERT_TRUE(table.gotoBookmark(doomed));
+        table.deleteRecord();
+    }
+    ASSERT_TRUE(table.gotoBookmark(7));
+
+    // A narrow column is copied out of the file; wide ones and memo texts come with the whole record.
+    std::vector<std::uint32_t> numbers;
+    bool inOrder = true;
+    table.scan({Number}, [&](std::uint32_t recordNumber, const RecordSource& values) {
+        inOrder =
+            inOrder && std::stoi(std::string(values.fieldBytes(Number))) == static_cast<int>(recordNumber);
+        numbers.push_back(recordNumber);
+        return true;
+    });
+    EXPECT_TRUE(inOrder);
+    ASSERT_EQ(numbers.size(), records - 4u);
+    EXPECT_EQ(numbers.front(), 2u);
+    EXPECT_EQ(numbers.back(), 24999u);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 11276u), 0);
+
+    std::vector<std::string> notes;
+    table.scan({Title, Notes}, [&](std::uint32_t recordNumber, const RecordSource& values) {
+        if (recordNumber % 1000 == 0)
+            notes.push_back(std::string(values.fieldBytes(Title).substr(0, 10)) + "|" +
+                            values.memoText(Notes));
+        return notes.size() < 3;
+    });
+    EXPECT_EQ(notes, (std::vector<std::string>{"title 1000|note\r\n1000\r\n", "title 3000|note\r\n3000\r\n",
+                                               "title 4000|note\r\n4000\r\n"}));
+    EXPECT_EQ(table.recordNumber(), 7u) << "the cursor stays";
+    EXPECT_EQ(table.recordCount(), records - 4);
+}
+
 TEST_F(TableTest, EditCancelAndPostWithHandlers)
 {
     Table table;

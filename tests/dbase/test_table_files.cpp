@@ -1,11 +1,13 @@
 // Table files as a whole: create, copy, rename, delete, lookup without case, the LZ-expanding copy, and a
 // pack interrupted at each of its steps.
 #include "dbase/Errors.h"
+#include "dbase/FileWindow.h"
 #include "dbase/Table.h"
 #include "dbase/TableCheck.h"
 #include "TableTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace dbase;
 using fixtures::TempFolder;
@@ -35,6 +37,31 @@ std::vector<int> numbersOf(const std::string& folder, const std::string& name)
         EXPECT_EQ(table.asString(6), "memo " + std::to_string(numbers.back()));
     }
     return numbers;
+}
+
+// Columns copied out of a mapping of the file: a file that another program cuts short meanwhile makes the
+// copy fail instead of ending the process with a bus error.
+TEST(TableFiles, MappedCopiesSurviveAFileCutShort)
+{
+    TempFolder folder;
+    const std::string path = folder.file("records.bin");
+    std::string bytes;
+    for (int record = 0; record < 5000; ++record)
+        bytes += "#" + std::to_string(100000 + record) + std::string(20, '.');
+    fixtures::writeFile(path, bytes);
+    const File file(path, File::Mode::ReadOnly);
+    const ByteRanges ranges{{1, 6}, {26, 1}};
+    std::string copied(bytes.size(), ' ');
+    {
+        const FileWindow window(file, 27, bytes.size() - 27);
+        window.copyRanges(4999, 27, ranges, copied.data());
+    }
+    EXPECT_EQ(copied.substr(0, 27), std::string(" 100001") + std::string(19, ' ') + ".");
+    EXPECT_EQ(copied.substr(4998 * 27, 8), " 104999 ");
+
+    const FileWindow window(file, 0, bytes.size());
+    ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+    EXPECT_THROW(window.copyRanges(5000, 27, ranges, copied.data()), DatabaseError);
 }
 
 TEST(TableFiles, CreateRefusesUnusableColumnsAndWritesDBaseIV)
