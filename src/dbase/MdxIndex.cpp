@@ -464,6 +464,7 @@ void MdxIndex::addTag(std::string_view name, std::string_view expression, bool d
         MdxTreeBuilder builder(*storage_, tag.shape, sorter.size());
         sorter.merge([&](std::string_view key, std::uint32_t record) { builder.add(key, record); });
         tag.shape.rootPage = builder.finish();
+        tag.shape.height = 0;
         writeNewTagHeader(tag,
                           static_cast<std::uint32_t>((builder.blocksAllocated() + 1) * mdx::pagesPerBlock));
         tags_.push_back(std::move(tag));
@@ -520,6 +521,7 @@ void MdxIndex::rebuild(LiveRecords& records)
         for (TagState& tag : tags_) {
             tag.headerPage = storage_->allocate();
             tag.shape.rootPage = storage_->allocate();
+            tag.shape.height = 0;
             storage_->write(tag.shape.rootPage, MdxNode().encode(tag.shape));
             writeNewTagHeader(tag, 2 * mdx::pagesPerBlock);
         }
@@ -534,6 +536,7 @@ void MdxIndex::rebuild(LiveRecords& records)
             sorter.merge([&](std::string_view key, std::uint32_t record) { builder.add(key, record); },
                          tag.shape.unique);
             tag.shape.rootPage = builder.finish();
+            tag.shape.height = 0;
             writeNewTagHeader(
                 tag, static_cast<std::uint32_t>((builder.blocksAllocated() + 1) * mdx::pagesPerBlock));
             tag.touched = true;

@@ -18,6 +18,7 @@ struct MdxTreeShape
     std::uint16_t capacity = 0; // entries a page holds
     bool descending = false;
     bool unique = false;
+    std::uint32_t height = 0; // levels of the tree; 0 until measured
 };
 
 // A read-only look at one B-tree page. The entry count is checked against the page's capacity.

@@ -36,6 +36,11 @@ std::string systemError()
     return std::strerror(errno);
 }
 
+std::uint32_t hashOf(std::uint32_t page, std::size_t tableSize)
+{
+    return static_cast<std::uint32_t>((page * 2654435761u) & (tableSize - 1));
+}
+
 } // namespace
 
 MdxStorage::MdxStorage(const std::string& path, bool writable, std::size_t cacheBlocks)
@@ -48,10 +53,24 @@ MdxStorage::MdxStorage(const std::string& path, bool writable, std::size_t cache
         readHeader(header_);
         headerOnDisk_ = header_;
         adoptHeader();
+        struct stat status
+        {
+        };
+        if (::fstat(fd_, &status) != 0)
+            throw DatabaseError("Cannot read index file \"" + path + "\": " + systemError());
+        counts_ = MdxCounts::forFile(
+            {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+        // What another process changed since this one last looked may have left the header as it was.
+        const MdxCounts::Stamp now = stamp();
+        counts_->adopt(header_, &now);
     } catch (...) {
         ::close(fd_);
         throw;
     }
+    std::size_t tableSize = 1;
+    while (tableSize < 2 * capacity_)
+        tableSize *= 2;
+    table_.assign(tableSize, 0);
 }
 
 MdxStorage::~MdxStorage()
@@ -94,6 +113,17 @@ void MdxStorage::create(const std::string& path, std::string_view tableName)
 void MdxStorage::damaged(const std::string& what) const
 {
     throw DatabaseError("Index file \"" + path_ + "\" is damaged: " + what);
+}
+
+MdxCounts::Stamp MdxStorage::stamp() const
+{
+    struct stat status
+    {
+    };
+    if (::fstat(fd_, &status) != 0)
+        throw DatabaseError("Cannot read index file \"" + path_ + "\": " + systemError());
+    return {static_cast<std::uint64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
 std::uint64_t MdxStorage::fileBytes() const
@@ -185,10 +215,10 @@ bool MdxStorage::refresh()
     headerOnDisk_ = fresh;
     glancedBlocks_ = 0;
     outlines_.forget();
-    cache_.clear();
-    recent_.clear();
-    dirty_.clear();
+    clearCache();
     adoptHeader();
+    // A change made by another index object of this process kept them current.
+    counts_->adopt(header_, nullptr);
     return true;
 }
 
@@ -252,6 +282,7 @@ void MdxStorage::endUpdate()
                 throw DatabaseError("Cannot shorten index file \"" + path_ + "\": " + systemError());
             physicalBytes_ = size;
         }
+        counts_->changed(header_, stamp());
     }
     updating_ = false;
 }
@@ -267,11 +298,9 @@ void MdxStorage::abandonUpdate()
 {
     if (!updating_)
         return;
-    // Clean blocks go too: what they know of their subtrees (counts, last entries) may have been learnt
-    // from the changes now forgotten.
-    cache_.clear();
-    recent_.clear();
-    dirty_.clear();
+    // Clean blocks go too: what they know of their subtrees (last entries) may have been learnt from the
+    // changes now forgotten, and so may the counts.
+    clearCache();
     glancedBlocks_ = 0;
     outlines_.forget(); // they may have followed writes that are now forgotten
     updating_ = false;
@@ -282,6 +311,7 @@ void MdxStorage::abandonUpdate()
     readHeader(header_);
     headerOnDisk_ = header_;
     adoptHeader();
+    counts_->reset(header_, stamp());
     interrupted_ = interrupted_ || wroteBlocks_;
 }
 
@@ -291,18 +321,35 @@ void MdxStorage::sync()
         throw DatabaseError("Cannot save index file \"" + path_ + "\": " + systemError());
 }
 
+const MdxStorage::Slot* MdxStorage::findSlot(std::uint32_t page) const
+{
+    return const_cast<MdxStorage*>(this)->findSlot(page);
+}
+
+MdxStorage::Slot* MdxStorage::findSlot(std::uint32_t page)
+{
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t at = hashOf(page, table_.size());; at = (at + 1) & mask) {
+        const std::uint32_t slot = table_[at];
+        if (slot == 0)
+            return nullptr;
+        if (slots_[slot - 1].page == page)
+            return &slots_[slot - 1];
+    }
+}
+
 MdxBlockPtr MdxStorage::cached(std::uint32_t page) const
 {
-    const auto found = cache_.find(page);
-    return found == cache_.end() ? nullptr : found->second.block;
+    const Slot* slot = findSlot(page);
+    return slot ? slot->block : nullptr;
 }
 
 const std::uint8_t* MdxStorage::glance(std::uint32_t page)
 {
     if (!isBlockPage(page))
         damaged("a pointer to page " + std::to_string(page) + ", which is not a block of the file");
-    if (const auto found = cache_.find(page); found != cache_.end())
-        return found->second.block->bytes.data();
+    if (const Slot* slot = findSlot(page))
+        return slot->block->bytes.data();
     if (page < glancedFirst_ || page >= glancedFirst_ + glancedBlocks_ * mdx::pagesPerBlock) {
         const std::uint64_t offset = static_cast<std::uint64_t>(page) * mdx::pageBytes;
         const std::uint64_t onDisk =
@@ -340,8 +387,9 @@ std::optional<MdxOutlines::Outline> MdxStorage::outline(std::uint32_t page, std:
                 outlines_.add(first + i, glanced_.data() + static_cast<std::size_t>(i) * mdx::blockBytes);
         }
         // Cached blocks, dirty ones included, are newer than the disk.
-        for (const auto& [cachedPage, entry] : cache_)
-            outlines_.add(blockIndex(cachedPage), entry.block->bytes.data());
+        for (const Slot& slot : slots_)
+            if (slot.page != 0)
+                outlines_.add(blockIndex(slot.page), slot.block->bytes.data());
     }
     return outlines_.at(blockIndex(page));
 }
@@ -350,9 +398,9 @@ MdxBlockPtr MdxStorage::read(std::uint32_t page)
 {
     if (!isBlockPage(page))
         damaged("a pointer to page " + std::to_string(page) + ", which is not a block of the file");
-    if (const auto found = cache_.find(page); found != cache_.end()) {
-        recent_.splice(recent_.begin(), recent_, found->second.recent);
-        return found->second.block;
+    if (Slot* slot = findSlot(page)) {
+        slot->referenced = true;
+        return slot->block;
     }
     const std::uint64_t offset = static_cast<std::uint64_t>(page) * mdx::pageBytes;
     const std::uint64_t onDisk = physicalBytes_ > offset ? (physicalBytes_ - offset) / mdx::blockBytes : 0;
@@ -371,7 +419,7 @@ MdxBlockPtr MdxStorage::read(std::uint32_t page)
     MdxBlockPtr wanted;
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(got) / mdx::blockBytes; ++i) {
         const std::uint32_t at = page + i * mdx::pagesPerBlock;
-        if (i > 0 && (cache_.count(at) != 0 || at >= endPage_))
+        if (i > 0 && (findSlot(at) || at >= endPage_))
             continue;
         auto block = std::make_shared<MdxBlock>();
         std::memcpy(block->bytes.data(), buffer.data() + static_cast<std::size_t>(i) * mdx::blockBytes,
@@ -380,36 +428,89 @@ MdxBlockPtr MdxStorage::read(std::uint32_t page)
             wanted = block;
         insert(at, std::move(block), false);
     }
-    evictIfFull();
     return wanted;
 }
 
 void MdxStorage::insert(std::uint32_t page, MdxBlockPtr block, bool dirty)
 {
-    const auto found = cache_.find(page);
-    if (found != cache_.end()) {
-        if (dirty && !found->second.dirty)
+    if (Slot* slot = findSlot(page)) {
+        if (dirty && !slot->dirty)
             dirty_.push_back(page);
-        found->second.block = std::move(block);
-        found->second.dirty = found->second.dirty || dirty;
-        recent_.splice(recent_.begin(), recent_, found->second.recent);
+        slot->block = std::move(block);
+        slot->dirty = slot->dirty || dirty;
+        slot->referenced = true;
         return;
     }
-    recent_.push_front(page);
-    cache_.emplace(page, CacheEntry{std::move(block), recent_.begin(), dirty});
+    const std::uint32_t free = freeSlot();
+    slots_[free] = Slot{page, std::move(block), dirty, true};
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = hashOf(page, table_.size());
+    while (table_[at] != 0)
+        at = (at + 1) & mask;
+    table_[at] = free + 1;
     if (dirty)
         dirty_.push_back(page);
 }
 
-void MdxStorage::evictIfFull()
+// A slot for a new block: a free one, or the first in clock order not used since the hand last passed.
+std::uint32_t MdxStorage::freeSlot()
 {
-    while (cache_.size() > capacity_) {
-        const std::uint32_t page = recent_.back();
-        if (cache_.at(page).dirty)
-            flushBlocks();
-        recent_.pop_back();
-        cache_.erase(page);
+    if (!freed_.empty()) {
+        const std::uint32_t slot = freed_.back();
+        freed_.pop_back();
+        return slot;
     }
+    if (slots_.size() < capacity_) {
+        slots_.emplace_back();
+        return static_cast<std::uint32_t>(slots_.size() - 1);
+    }
+    for (;;) {
+        const std::uint32_t slot = hand_;
+        hand_ = (hand_ + 1) % static_cast<std::uint32_t>(slots_.size());
+        Slot& candidate = slots_[slot];
+        if (candidate.referenced) {
+            candidate.referenced = false;
+            continue;
+        }
+        if (candidate.dirty)
+            flushBlocks();
+        eraseSlot(candidate.page);
+        freed_.pop_back(); // eraseSlot offered it; it is taken here
+        return slot;
+    }
+}
+
+// Takes a page out of the cache; its slot becomes free. Its block must not be dirty.
+void MdxStorage::eraseSlot(std::uint32_t page)
+{
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = hashOf(page, table_.size());
+    while (table_[at] != 0 && slots_[table_[at] - 1].page != page)
+        at = (at + 1) & mask;
+    if (table_[at] == 0)
+        return;
+    const std::uint32_t slot = table_[at] - 1;
+    // Backward shift: later entries of the probe run move up, so that no look-up stops short of them.
+    for (std::size_t next = (at + 1) & mask; table_[next] != 0; next = (next + 1) & mask) {
+        const std::size_t home = hashOf(slots_[table_[next] - 1].page, table_.size());
+        const bool movable = at <= next ? (home <= at || home > next) : (home <= at && home > next);
+        if (movable) {
+            table_[at] = table_[next];
+            at = next;
+        }
+    }
+    table_[at] = 0;
+    slots_[slot] = Slot{};
+    freed_.push_back(slot);
+}
+
+void MdxStorage::clearCache()
+{
+    slots_.clear();
+    freed_.clear();
+    std::fill(table_.begin(), table_.end(), 0);
+    hand_ = 0;
+    dirty_.clear();
 }
 
 void MdxStorage::write(std::uint32_t page, const MdxBlock::Bytes& bytes)
@@ -424,7 +525,6 @@ void MdxStorage::write(std::uint32_t page, const MdxBlock::Bytes& bytes)
     insert(page, std::move(block), true);
     if (dirty_.size() > capacity_ / 2)
         flushBlocks();
-    evictIfFull();
 }
 
 void MdxStorage::writeThrough(std::uint32_t firstPage, const std::uint8_t* bytes, std::size_t blocks)
@@ -434,12 +534,10 @@ void MdxStorage::writeThrough(std::uint32_t firstPage, const std::uint8_t* bytes
         const auto page = static_cast<std::uint32_t>(firstPage + i * mdx::pagesPerBlock);
         if (!isBlockPage(page))
             damaged("a write to page " + std::to_string(page) + ", which is not a block of the file");
-        const auto found = cache_.find(page);
-        if (found != cache_.end()) {
-            if (found->second.dirty)
+        if (const Slot* slot = findSlot(page)) {
+            if (slot->dirty)
                 dirty_.erase(std::find(dirty_.begin(), dirty_.end(), page));
-            recent_.erase(found->second.recent);
-            cache_.erase(found);
+            eraseSlot(page);
         }
         outlines_.forgetBlock(blockIndex(page));
     }
@@ -481,16 +579,16 @@ void MdxStorage::release(std::uint32_t page)
     write(page, bytes);
     mdx::put32(&header[mdx::firstFreeOffset], page);
     mdx::put32(&header[mdx::freeBlocksOffset], mdx::get32(&header[mdx::freeBlocksOffset]) + 1);
+    counts_->forget(page);
 }
 
 void MdxStorage::resetBlocks()
 {
     std::uint8_t* header = changeHeader();
-    cache_.clear();
-    recent_.clear();
+    clearCache();
     glancedBlocks_ = 0;
     outlines_.forget();
-    dirty_.clear();
+    counts_->reset(header_, {});
     endPage_ = mdx::headerPages;
     mdx::put32(&header[mdx::pageCountOffset], endPage_);
     mdx::put32(&header[mdx::firstFreeOffset], 0);
@@ -525,7 +623,7 @@ void MdxStorage::flushBlocks()
             ++end;
         run.resize((end - i) * mdx::blockBytes);
         for (std::size_t k = i; k < end; ++k)
-            std::memcpy(run.data() + (k - i) * mdx::blockBytes, cache_.at(pages[k]).block->bytes.data(),
+            std::memcpy(run.data() + (k - i) * mdx::blockBytes, findSlot(pages[k])->block->bytes.data(),
                         mdx::blockBytes);
         try {
             writeAt(static_cast<std::uint64_t>(pages[i]) * mdx::pageBytes, run.data(), run.size());
@@ -534,7 +632,7 @@ void MdxStorage::flushBlocks()
             throw;
         }
         for (std::size_t k = i; k < end; ++k)
-            cache_.at(pages[k]).dirty = false;
+            findSlot(pages[k])->dirty = false;
         i = end;
     }
 }

@@ -1,37 +1,34 @@
 #pragma once
 
+#include "MdxCounts.h"
 #include "MdxEntry.h"
 #include "MdxFormat.h"
 #include "MdxOutlines.h"
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dbase {
 
 // One 1024-byte block of an index file as the cache holds it. Blocks are never changed in place: a write
-// replaces the cached block, so the counts noted on a block always describe its bytes.
+// replaces the cached block, so what is noted on a block always describes its bytes.
 struct MdxBlock
 {
     using Bytes = std::array<std::uint8_t, mdx::blockBytes>;
     Bytes bytes{};
-    // Entries in the subtree under this page, and under each child of a branch; -1 while unknown.
-    mutable std::int64_t entries = -1;
-    mutable std::vector<std::int64_t> childEntries;
     // The last entry under each child of a branch, while known.
     mutable std::vector<std::optional<IndexEntry>> childLast;
 };
 using MdxBlockPtr = std::shared_ptr<const MdxBlock>;
 
-// The index file itself: its header, its blocks through a bounded cache, the free-block list, and the
-// update bracket that keeps several processes coherent.
+// The index file itself: its header, its blocks through a bounded cache, the free-block list, the entry
+// counts of its pages (shared in the process, see MdxCounts), and the update bracket that keeps several
+// processes coherent.
 //
 // Coherence: an update (beginUpdate ... endUpdate) marks the file as being updated before its first write
 // and, at the end, writes the header with a change counter one higher and the mark cleared. refresh()
@@ -102,6 +99,11 @@ public:
     // Writes what has changed so far, header included (still marked as updating).
     void flush();
 
+    // What is known of the number of entries under each page; a change keeps it current.
+    MdxCounts& counts() { return *counts_; }
+    // Counting is done with the outlines: they go until the next count needs them.
+    void releaseOutlines() { outlines_.forget(); }
+
     bool isBlockPage(std::uint32_t page) const;
     std::uint32_t endPage() const { return endPage_; }
     std::uint32_t freeListHead() const;
@@ -109,23 +111,31 @@ public:
     [[noreturn]] void damaged(const std::string& what) const;
 
 private:
-    struct CacheEntry
+    // A place of the cache: the cached block of a page. Slots are found through an open-addressing table of
+    // pages and reused in clock order, so that a look-up costs no allocation and no list to keep in order.
+    struct Slot
     {
+        std::uint32_t page = 0; // 0 while free
         MdxBlockPtr block;
-        std::list<std::uint32_t>::iterator recent;
         bool dirty = false;
+        bool referenced = false;
     };
 
     void readHeader(std::array<std::uint8_t, mdx::headerBytes>& into) const;
     void adoptHeader();
     void requireUpdate() const;
+    Slot* findSlot(std::uint32_t page);
+    const Slot* findSlot(std::uint32_t page) const;
     void insert(std::uint32_t page, MdxBlockPtr block, bool dirty);
-    void evictIfFull();
+    std::uint32_t freeSlot();
+    void eraseSlot(std::uint32_t page);
+    void clearCache();
     void markUpdating();
     std::uint32_t countFreeBlocks();
     void flushBlocks();
     void writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
     std::uint64_t fileBytes() const;
+    MdxCounts::Stamp stamp() const;
 
     std::string path_;
     bool writable_ = false;
@@ -137,9 +147,12 @@ private:
     std::uint32_t endPage_ = mdx::headerPages;
     std::uint64_t physicalBytes_ = 0;
 
-    std::unordered_map<std::uint32_t, CacheEntry> cache_;
-    std::list<std::uint32_t> recent_;  // most recently used first
+    std::vector<Slot> slots_;          // up to capacity_
+    std::vector<std::uint32_t> table_; // slot + 1 by hash of the page, 0 where empty; linear probing
+    std::vector<std::uint32_t> freed_; // slots given up by pages written past the cache
+    std::uint32_t hand_ = 0;           // the clock: the next slot to consider for reuse
     std::vector<std::uint32_t> dirty_; // pages of the dirty blocks
+    std::shared_ptr<MdxCounts> counts_;
     std::uint32_t lastMiss_ = 0;
     std::vector<std::uint8_t> glanced_;
     std::uint32_t glancedFirst_ = 0;

@@ -142,8 +142,8 @@ std::int64_t MdxTree::entryLimit() const
 // The number of levels, measured down the leftmost path; every other path must reach its leaf as deep.
 std::uint32_t MdxTree::height()
 {
-    if (height_ != 0)
-        return height_;
+    if (shape_.height != 0)
+        return shape_.height;
     std::uint32_t page = shape_.rootPage;
     for (std::uint32_t levels = 1;; ++levels) {
         if (levels > maxDepth)
@@ -151,8 +151,8 @@ std::uint32_t MdxTree::height()
         const MdxBlockPtr block = storage_.read(page);
         const MdxPageView view(storage_, block->bytes.data(), page, shape_);
         if (view.isLeaf()) {
-            height_ = levels;
-            return height_;
+            shape_.height = levels;
+            return levels;
         }
         page = view.pointer(0);
     }
@@ -475,41 +475,55 @@ std::optional<IndexEntry> MdxTree::find(std::string_view key, const KeyRange& ra
 
 std::int64_t MdxTree::childEntries(const Loaded& node, std::uint32_t child, std::uint32_t depth)
 {
-    std::vector<std::int64_t>& counts = node.block->childEntries;
-    if (counts.size() != node.view.children())
-        counts.assign(node.view.children(), -1);
-    if (counts[child] < 0) {
-        const std::uint32_t page = node.view.pointer(child);
-        if (const auto outline = uncachedOutline(page)) {
-            std::uint64_t visits = 0;
-            counts[child] = outlineEntries(page, depth + 1, *outline, visits);
-            return counts[child];
-        }
-        // A leaf's count is all that is needed of it: a glance, without keeping the page in the cache.
-        if (depth + 2 == height()) {
-            const MdxPageView leaf(storage_, storage_.glance(page), page, shape_);
-            if (!leaf.isLeaf())
-                damaged("page " + std::to_string(page) + " lies at an uneven depth");
-            counts[child] = leaf.count();
-        } else {
-            counts[child] = subtreeEntries(page, depth + 1);
-        }
+    return subtreeEntries(node.view.pointer(child), depth + 1);
+}
+
+std::int64_t MdxTree::subtreeEntries(std::uint32_t page, std::uint32_t depth)
+{
+    const std::uint32_t known = storage_.counts().get(page);
+    if (known != MdxCounts::unknown)
+        return known;
+    const std::int64_t entries = countSubtree(page, depth);
+    storage_.counts().set(page, static_cast<std::uint64_t>(entries));
+    return entries;
+}
+
+std::int64_t MdxTree::countSubtree(std::uint32_t page, std::uint32_t depth)
+{
+    if (fromOutlines_)
+        if (const auto outline = uncachedOutline(page))
+            return outlineEntries(page, depth, *outline);
+    // A leaf's count is all that is needed of it: a glance, without keeping the page in the cache.
+    if (depth + 1 == height() && !storage_.cached(page)) {
+        const MdxPageView leaf(storage_, storage_.glance(page), page, shape_);
+        if (!leaf.isLeaf())
+            damaged("page " + std::to_string(page) + " lies at an uneven depth");
+        return leaf.count();
     }
-    return counts[child];
+    const Loaded node = load(page, depth);
+    if (node.view.isLeaf())
+        return node.view.count();
+    std::int64_t sum = 0;
+    for (std::uint32_t child = 0; child < node.view.children(); ++child) {
+        sum += childEntries(node, child, depth);
+        if (sum > entryLimit())
+            damaged("more entries than the file can hold");
+    }
+    return sum;
 }
 
 std::optional<MdxOutlines::Outline> MdxTree::uncachedOutline(std::uint32_t page)
 {
     if (storage_.cached(page))
-        return std::nullopt; // the block itself may know its count already
+        return std::nullopt;
     return storage_.outline(page, shape_.itemLength, shape_.capacity);
 }
 
 // The entries under a page that is not cached, from the outlines of it and of the pages below it.
 std::int64_t MdxTree::outlineEntries(std::uint32_t page, std::uint32_t depth,
-                                     const MdxOutlines::Outline& outline, std::uint64_t& visits)
+                                     const MdxOutlines::Outline& outline)
 {
-    if (++visits > storage_.endPage() / mdx::pagesPerBlock)
+    if (++outlineVisits_ > storage_.endPage() / mdx::pagesPerBlock)
         damaged("pages are shared between subtrees");
     const bool leafLevel = depth + 1 == height();
     if (leafLevel != (outline.children == nullptr))
@@ -518,35 +532,32 @@ std::int64_t MdxTree::outlineEntries(std::uint32_t page, std::uint32_t depth,
         return outline.entries;
     std::int64_t sum = 0;
     for (std::uint32_t i = 0; i <= outline.entries; ++i) {
-        const std::uint32_t child = outline.children[i];
-        const std::optional<MdxOutlines::Outline> inner = uncachedOutline(child);
-        sum += inner ? outlineEntries(child, depth + 1, *inner, visits) : subtreeEntries(child, depth + 1);
+        sum += subtreeEntries(outline.children[i], depth + 1);
         if (sum > entryLimit())
             damaged("more entries than the file can hold");
     }
     return sum;
 }
 
-std::int64_t MdxTree::subtreeEntries(std::uint32_t page, std::uint32_t depth)
-{
-    const Loaded node = load(page, depth);
-    if (node.view.isLeaf())
-        return node.view.count();
-    if (node.block->entries >= 0)
-        return node.block->entries;
-    std::int64_t sum = 0;
-    for (std::uint32_t child = 0; child < node.view.children(); ++child) {
-        sum += childEntries(node, child, depth);
-        if (sum > entryLimit())
-            damaged("more entries than the file can hold");
-    }
-    node.block->entries = sum;
-    return sum;
-}
-
+// The first count of a tag counts every page of it, from the outlines of the whole file, which are read in
+// one pass; from then on the counts follow the changes and the outlines are not needed.
 std::int64_t MdxTree::total()
 {
-    return subtreeEntries(shape_.rootPage, 0);
+    const std::uint32_t known = storage_.counts().get(shape_.rootPage);
+    if (known != MdxCounts::unknown)
+        return known;
+    fromOutlines_ = true;
+    outlineVisits_ = 0;
+    try {
+        const std::int64_t entries = subtreeEntries(shape_.rootPage, 0);
+        fromOutlines_ = false;
+        storage_.releaseOutlines();
+        return entries;
+    } catch (...) {
+        fromOutlines_ = false;
+        storage_.releaseOutlines();
+        throw;
+    }
 }
 
 // Entries left of the boundary.
@@ -591,8 +602,9 @@ IndexEntry MdxTree::select(std::int64_t position)
 
 std::int64_t MdxTree::count(const KeyRange& range)
 {
+    const std::int64_t entries = total();
     const std::int64_t low = range.start ? rank(rangeStart(range)) : 0;
-    const std::int64_t high = range.end ? rank(rangeEnd(range)) : total();
+    const std::int64_t high = range.end ? rank(rangeEnd(range)) : entries;
     return std::max<std::int64_t>(0, high - low);
 }
 
@@ -605,8 +617,9 @@ MdxTree::Move MdxTree::advance(const IndexEntry& from, std::int64_t steps, const
             here.reset();
         return {here, 0};
     }
+    const std::int64_t entries = total();
     const std::int64_t low = range.start ? rank(rangeStart(range)) : 0;
-    const std::int64_t high = range.end ? rank(rangeEnd(range)) : total();
+    const std::int64_t high = range.end ? rank(rangeEnd(range)) : entries;
     if (steps > 0) {
         const std::int64_t start = std::max(rank(afterEntry(at)), low);
         const std::int64_t moved = std::min(steps, std::max<std::int64_t>(0, high - start));
@@ -642,12 +655,12 @@ void MdxTree::forEach(const std::function<void(const IndexEntry&)>& visit)
 void MdxTree::noteChangeAlong(const std::vector<Level>& path, const IndexEntry& entry, bool inserted)
 {
     for (const Level& level : path) {
-        const MdxBlockPtr block = storage_.cached(level.node.page);
+        const std::uint32_t page = level.node.page;
+        if (std::find(written_.begin(), written_.end(), page) == written_.end())
+            storage_.counts().add(page, inserted ? 1 : -1);
+        const MdxBlockPtr block = storage_.cached(page);
         if (!block)
             continue;
-        block->entries = -1;
-        if (level.index < block->childEntries.size())
-            block->childEntries[level.index] = -1;
         if (level.index >= block->childLast.size() || !block->childLast[level.index])
             continue;
         // The subtree gained or lost just this entry: its last entry moves only when this one is or was it.
@@ -673,9 +686,22 @@ void MdxTree::release(std::uint32_t page)
     storage_.release(page);
 }
 
+// A page written by a change: a leaf's count is what it holds, a branch's is summed again when needed.
 void MdxTree::write(std::uint32_t page, const MdxNode& node)
 {
     storage_.write(page, node.encode(shape_));
+    written_.push_back(page);
+    if (node.leaf)
+        storage_.counts().set(page, node.count());
+    else
+        storage_.counts().forget(page);
+}
+
+void MdxTree::writeLeaf(std::uint32_t page, const MdxBlock::Bytes& bytes)
+{
+    storage_.write(page, bytes);
+    written_.push_back(page);
+    storage_.counts().set(page, mdx::get32(&bytes[mdx::entryCountOffset]));
 }
 
 bool MdxTree::underfull(const MdxNode& node) const
@@ -699,6 +725,7 @@ bool MdxTree::insert(const IndexEntry& raw)
     if (raw.record == 0)
         throw DatabaseError("Tag " + tagName_ + ": record numbers start at 1");
     const IndexEntry entry = padded(raw);
+    written_.clear();
     Cursor cursor = descend(beforeEntry(entry), false);
     const std::vector<Level>& path = cursor.levels;
     // The descent's leaf usually shows the first entry at or after the new one; only a unique tag, or a
@@ -714,7 +741,7 @@ bool MdxTree::insert(const IndexEntry& raw)
         return false;
 
     if (leaf.node.view.count() < shape_.capacity) {
-        storage_.write(leaf.node.page, leafWithEntry(leaf.node.block->bytes, shape_, leaf.index, entry));
+        writeLeaf(leaf.node.page, leafWithEntry(leaf.node.block->bytes, shape_, leaf.index, entry));
         noteChangeAlong(path, entry, true);
         return true;
     }
@@ -760,7 +787,8 @@ bool MdxTree::insert(const IndexEntry& raw)
             const std::uint32_t rootPage = allocate();
             write(rootPage, root);
             shape_.rootPage = rootPage;
-            ++height_;
+            if (shape_.height != 0)
+                ++shape_.height;
             noteChangeAlong(path, entry, true);
             return true;
         }
@@ -780,6 +808,7 @@ bool MdxTree::insert(const IndexEntry& raw)
 bool MdxTree::remove(const IndexEntry& raw)
 {
     const IndexEntry entry = padded(raw);
+    written_.clear();
     const Cursor cursor = descend(beforeEntry(entry), true);
     if (!cursor.valid || entryAt(cursor) != entry)
         return false;
@@ -792,7 +821,7 @@ bool MdxTree::remove(const IndexEntry& raw)
     bool maxChanged = index + 1 == leaf.view.count();
     const bool staysFull = leaf.view.count() - 1 >= shape_.capacity / 2u;
     if (!maxChanged && (level == 0 || staysFull || path[level - 1].node.view.count() == 0)) {
-        storage_.write(leaf.page, leafWithoutEntry(leaf.block->bytes, shape_, index));
+        writeLeaf(leaf.page, leafWithoutEntry(leaf.block->bytes, shape_, index));
         noteChangeAlong(path, entry, false);
         return true;
     }
@@ -805,7 +834,8 @@ bool MdxTree::remove(const IndexEntry& raw)
             if (!node.leaf && node.count() == 0) { // a root with one child gives way to it
                 release(page);
                 shape_.rootPage = node.pointers[0];
-                --height_;
+                if (shape_.height != 0)
+                    --shape_.height;
             } else {
                 write(page, node);
             }
@@ -1012,9 +1042,9 @@ std::int64_t MdxTree::check(std::vector<std::string>& problems,
     };
     visit(shape_.rootPage, 0, nullptr);
 
-    if (const MdxBlockPtr root = storage_.cached(shape_.rootPage);
-        root && root->entries >= 0 && root->entries != entries)
-        report(problems, prefix + "the remembered entry count " + std::to_string(root->entries) +
+    if (const std::uint32_t remembered = storage_.counts().get(shape_.rootPage);
+        remembered != MdxCounts::unknown && remembered != entries)
+        report(problems, prefix + "the remembered entry count " + std::to_string(remembered) +
                              " differs from the " + std::to_string(entries) + " entries found");
     return entries;
 }

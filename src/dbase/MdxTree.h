@@ -19,8 +19,8 @@ namespace dbase {
 // record number. A branch's key i is the highest key under child i, so a search that meets equal keys
 // looks at the records at the ends of the children to pick one.
 //
-// Counting and moving by n use entry counts of subtrees, noted on the cached blocks and recomputed only
-// along the paths a change touches, so they skip whole subtrees instead of visiting entries.
+// Counting and moving by n use the entry counts of subtrees (MdxCounts), which every change keeps current
+// along its path, so they skip whole subtrees instead of visiting entries.
 //
 // Damage (pointers out of the file, impossible counts, uneven depth, cycles) raises DatabaseError.
 class MdxTree
@@ -143,20 +143,21 @@ private:
                                         const KeyRange& range, bool strictlyAfter);
 
     std::int64_t subtreeEntries(std::uint32_t page, std::uint32_t depth);
+    std::int64_t countSubtree(std::uint32_t page, std::uint32_t depth);
     std::optional<MdxOutlines::Outline> uncachedOutline(std::uint32_t page);
-    std::int64_t outlineEntries(std::uint32_t page, std::uint32_t depth, const MdxOutlines::Outline& outline,
-                                std::uint64_t& visits);
+    std::int64_t outlineEntries(std::uint32_t page, std::uint32_t depth, const MdxOutlines::Outline& outline);
     std::int64_t childEntries(const Loaded& node, std::uint32_t child, std::uint32_t depth);
     std::int64_t rank(const Boundary& boundary);
     std::int64_t total();
     IndexEntry select(std::int64_t position);
-    // After one entry went in or out below the path: the counts along it are forgotten, the last
-    // entries known along it follow.
+    // After one entry went in or out below the path: the counts along it and the last entries known along
+    // it follow.
     void noteChangeAlong(const std::vector<Level>& path, const IndexEntry& entry, bool inserted);
 
     std::uint32_t allocate();
     void release(std::uint32_t page);
     void write(std::uint32_t page, const MdxNode& node);
+    void writeLeaf(std::uint32_t page, const MdxBlock::Bytes& bytes);
     std::string subtreeMaxKey(const MdxNode& node, std::uint32_t depth);
     bool underfull(const MdxNode& node) const;
     void rebalance(MdxNode& parent, std::uint32_t child, MdxNode& node, std::uint32_t page,
@@ -165,8 +166,13 @@ private:
     MdxStorage& storage_;
     MdxTreeShape& shape_;
     std::string tagName_;
-    std::uint32_t height_ = 0;
     std::int64_t blockChange_ = 0;
+    // Pages written by the change in progress: their counts were set as they were written.
+    std::vector<std::uint32_t> written_;
+    // While the first count of a tag reads the outlines of the whole file: pages that are not cached are
+    // counted from them.
+    bool fromOutlines_ = false;
+    std::uint64_t outlineVisits_ = 0;
 };
 
 } // namespace dbase

@@ -1,6 +1,7 @@
 #include "MdxTreeBuilder.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace dbase {
 
@@ -31,22 +32,25 @@ std::uint64_t MdxTreeBuilder::targetSize(const Level& level) const
 
 void MdxTreeBuilder::add(std::string_view key, std::uint32_t record)
 {
-    push(0, key, record);
+    push(0, key, record, 1);
 }
 
-void MdxTreeBuilder::push(std::size_t index, std::string_view key, std::uint32_t pointer)
+void MdxTreeBuilder::push(std::size_t index, std::string_view key, std::uint32_t pointer,
+                          std::uint64_t entriesBelow)
 {
     Level& level = levels_[index];
     if (level.written == level.nodes)
         throw std::logic_error("more index entries than announced");
     level.node.keys.emplace_back(key);
     level.node.pointers.push_back(pointer);
+    level.entriesBelow += entriesBelow;
     if (level.node.pointers.size() < targetSize(level))
         return;
 
     MdxNode done = std::move(level.node);
     level.node = MdxNode();
     level.node.leaf = done.leaf;
+    const std::uint64_t entries = std::exchange(level.entriesBelow, 0);
     ++level.written;
     // A branch keeps no key for its last child; that key is the branch's own highest key.
     std::string highest = done.keys.back();
@@ -55,10 +59,11 @@ void MdxTreeBuilder::push(std::size_t index, std::string_view key, std::uint32_t
     const std::uint32_t page = storage_.allocate();
     ++blocks_;
     store(page, done);
+    storage_.counts().set(page, entries);
     if (index + 1 == levels_.size())
         root_ = page;
     else
-        push(index + 1, highest, page);
+        push(index + 1, highest, page, entries);
 }
 
 void MdxTreeBuilder::store(std::uint32_t page, const MdxNode& node)
@@ -86,6 +91,7 @@ std::uint32_t MdxTreeBuilder::finish()
         root_ = storage_.allocate();
         ++blocks_;
         storage_.write(root_, MdxNode().encode(shape_));
+        storage_.counts().set(root_, 0);
         return root_;
     }
     writeRun();

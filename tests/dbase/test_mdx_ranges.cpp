@@ -1,11 +1,13 @@
 // Partial-key ranges on real tags: the letter tabs of the record list, ascending and descending, with and
 // without the filter mark in front, and how fast the 26 letter counts of a large tag are.
 
+#include "dbase/MdxFormat.h"
 #include "dbase/MdxIndex.h"
 #include "MdxTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -207,6 +209,58 @@ TEST_F(LetterRanges, BoundsLongerThanTheKeyAndEmptyRanges)
     EXPECT_TRUE(index_->find("T_ASC", "MAURITIUS").has_value());
     EXPECT_FALSE(index_->find("T_ASC", "MAURITIUS", letterRange('B', false)).has_value());
     EXPECT_FALSE(index_->find("T_ASC", "MAURITIU").has_value());
+}
+
+// Counts are kept for the file in the process: what one index object changes, another counts at once; a
+// change by another program, even one that leaves the header as it was, makes a new open count afresh.
+TEST_F(LetterRanges, CountsFollowThisProcessAndStartAfreshAfterAnotherProgram)
+{
+    const auto walked = [&](MdxIndex& index) {
+        std::int64_t entries = 0;
+        index.forEachEntry("T_ASC", [&](const IndexEntry&) { ++entries; });
+        return entries;
+    };
+    const std::int64_t before = index_->count("T_ASC");
+    ASSERT_EQ(before, static_cast<std::int64_t>(records_.size()));
+    {
+        MdxIndex other(path(), mdxtest::stampFields(), true);
+        EXPECT_TRUE(other.insert("T_ASC", {mdxtest::padded("MIDDLE", 30), 99999}));
+        EXPECT_TRUE(other.remove("T_ASC", *other.first("T_ASC", letterRange('B', false))));
+        EXPECT_TRUE(other.insert("T_ASC", {mdxtest::padded("NEW", 30), 99998}));
+    }
+    index_->refresh();
+    EXPECT_EQ(index_->count("T_ASC"), before + 1);
+    EXPECT_EQ(index_->count("T_ASC", letterRange('M', false)),
+              static_cast<std::int64_t>(walk("T_ASC", letterRange('M', false)).size()));
+    index_.reset();
+
+    // Another program drops the last entry of the first leaf and leaves the header alone.
+    std::fstream file(path(), std::ios::in | std::ios::out | std::ios::binary);
+    const auto read32 = [&](std::uint64_t at) {
+        std::uint8_t bytes[4];
+        file.seekg(static_cast<std::streamoff>(at));
+        file.read(reinterpret_cast<char*>(bytes), 4);
+        return dbase::mdx::get32(bytes);
+    };
+    const std::uint32_t tagHeader = read32(dbase::mdx::tagTableOffset + dbase::mdx::entryHeaderPageOffset);
+    const std::uint64_t leaf = std::uint64_t(read32(std::uint64_t(tagHeader) * dbase::mdx::pageBytes +
+                                                    dbase::mdx::firstLeafOffset)) *
+                               dbase::mdx::pageBytes;
+    const std::uint32_t count = read32(leaf);
+    ASSERT_GT(count, 1u);
+    std::uint8_t fewer[4];
+    dbase::mdx::put32(fewer, count - 1);
+    file.seekp(static_cast<std::streamoff>(leaf));
+    file.write(reinterpret_cast<const char*>(fewer), 4);
+    const std::string zeros(mdxtest::padded("", 30).size() + 4, '\0');
+    file.seekp(static_cast<std::streamoff>(leaf + dbase::mdx::entriesOffset +
+                                           (count - 1) * dbase::mdx::itemLengthFor(30)));
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    file.close();
+
+    MdxIndex reopened(path(), mdxtest::stampFields(), false);
+    EXPECT_EQ(walked(reopened), before);
+    EXPECT_EQ(reopened.count("T_ASC"), before);
 }
 
 // Records of a synthetic catalog: a capitalised random word as title and a long description.
