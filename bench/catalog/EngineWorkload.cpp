@@ -29,11 +29,11 @@ BenchResults runEngineWorkload(std::int64_t records, const std::string& folder)
 {
     BenchResults results;
     const store::TemplateTable layout = store::recordTemplate();
-    dbase::createTable(
-        folder, table, layout.fields,
-        {{"IDX0", "STR(RECNO, 20, 4)", false}, {"IDX1", "UPPER(SUBSTR(DESCRIPT, 1, 99))", false}});
-    StampGenerator generator(layout.fields, 1);
+    const std::vector<dbase::TagInfo> tags = {{"IDX0", "STR(RECNO, 20, 4)", false},
+                                              {"IDX1", "UPPER(SUBSTR(DESCRIPT, 1, 99))", false}};
+    dbase::createTable(folder, table, layout.fields, tags);
     {
+        StampGenerator generator(layout.fields, 1);
         dbase::Table stamps;
         stamps.open(folder, table);
         const Stopwatch watch;
@@ -45,6 +45,26 @@ BenchResults runEngineWorkload(std::int64_t records, const std::string& folder)
         results.addTime(figure::append, watch);
     }
     results.add(figure::files, folderMegabytes(folder));
+    {
+        // An import: every append in one batch of the table.
+        constexpr const char* bulkTable = "bulk.dbf";
+        dbase::createTable(folder, bulkTable, layout.fields, tags);
+        {
+            StampGenerator generator(layout.fields, 1);
+            dbase::Table stamps;
+            stamps.open(folder, bulkTable);
+            const Stopwatch watch;
+            dbase::TableBatch batch(stamps);
+            for (std::int64_t n = 1; n <= records; ++n) {
+                stamps.append();
+                storeStamp(stamps, generator.columns(), generator.next(n));
+                stamps.post();
+            }
+            batch.end();
+            results.addTime(figure::appendBulk, watch);
+        }
+        dbase::deleteTable(folder, bulkTable);
+    }
     results.add(figure::appendMemory, peakMemoryMegabytes());
     {
         dbase::Table stamps;

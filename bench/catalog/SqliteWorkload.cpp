@@ -1,6 +1,6 @@
 // The same workload on SQLite: one table with the template's columns and an index for each tag. A post
-// handed to the operating system has its peer in a transaction per insert with synchronous=OFF; one bulk
-// transaction is measured as well, for reference.
+// handed to the operating system has its peer in a transaction per insert with synchronous=OFF, and a batch
+// of the engine's its peer in one transaction for every insert.
 #include "StampGenerator.h"
 #include "store/TemplateTables.h"
 #include "Workloads.h"
@@ -167,7 +167,6 @@ BenchResults runSqliteWorkload(std::int64_t records, const std::string& folder)
         results.addTime(figure::append, watch);
     }
     results.add(figure::files, folderMegabytes(folder));
-    results.add(figure::appendMemory, peakMemoryMegabytes());
     {
         const std::string bulkPath = folder + "/bulk.db";
         {
@@ -178,6 +177,7 @@ BenchResults runSqliteWorkload(std::int64_t records, const std::string& folder)
         }
         std::filesystem::remove(bulkPath);
     }
+    results.add(figure::appendMemory, peakMemoryMegabytes());
     Database db(path);
     db.run("PRAGMA synchronous=OFF");
     {

@@ -11,7 +11,7 @@ namespace bench {
 // What both workloads do, on the record table's columns, in this order. Each figure is named once here.
 namespace figure {
 inline const std::string append = "append";              // ms: every record posted on its own, two tags kept
-inline const std::string appendBulk = "append bulk";     // ms: SQLite only, one transaction for reference
+inline const std::string appendBulk = "append bulk";     // ms: every record in one batch (one transaction)
 inline const std::string files = "files";                // MB on disk after the appends
 inline const std::string appendMemory = "append memory"; // MB resident at the most until the appends end
 inline const std::string buildTag = "build tag";         // ms: a third tag over the whole table

@@ -77,24 +77,26 @@ struct Row
     const std::string& figure;
     const char* unit;
     int decimals;
+    bool timed; // the goal: at or below SQLite's time
+};
+
+const Row rows[] = {
+    {"append, one post per record, two tags", figure::append, "ms", 0, true},
+    {"append, one batch (SQLite: one transaction)", figure::appendBulk, "ms", 0, true},
+    {"files on disk after the appends", figure::files, "MB", 0, false},
+    {"peak memory until the appends end", figure::appendMemory, "MB", 0, false},
+    {"build a third tag over the table", figure::buildTag, "ms", 1, true},
+    {"26 letter-range counts", figure::letterCounts, "ms", 2, true},
+    {"findKey seek and read, each", figure::seek, "µs", 1, true},
+    {"full scan with a substring test", figure::scan, "ms", 0, true},
+    {"open and read the first record", figure::openFirst, "ms", 2, true},
+    {"delete every tenth record, one by one", figure::deletes, "ms", 0, true},
+    {"pack (SQLite: VACUUM)", figure::pack, "ms", 0, true},
+    {"peak memory of the whole run (VmHWM)", figure::memory, "MB", 0, false},
 };
 
 void printTable(std::int64_t records, const BenchResults& engine, const BenchResults& sqlite)
 {
-    const Row rows[] = {
-        {"append, one post per record, two tags", figure::append, "ms", 0},
-        {"append, one bulk transaction", figure::appendBulk, "ms", 0},
-        {"files on disk after the appends", figure::files, "MB", 0},
-        {"peak memory until the appends end", figure::appendMemory, "MB", 0},
-        {"build a third tag over the table", figure::buildTag, "ms", 1},
-        {"26 letter-range counts", figure::letterCounts, "ms", 2},
-        {"findKey seek and read, each", figure::seek, "µs", 1},
-        {"full scan with a substring test", figure::scan, "ms", 0},
-        {"open and read the first record", figure::openFirst, "ms", 2},
-        {"delete every tenth record, one by one", figure::deletes, "ms", 0},
-        {"pack (SQLite: VACUUM)", figure::pack, "ms", 0},
-        {"peak memory of the whole run (VmHWM)", figure::memory, "MB", 0},
-    };
     const auto cell = [](double value, const Row& row) {
         return value < 0 ? std::string("–") : number(value, row.decimals) + " " + row.unit;
     };
@@ -118,23 +120,30 @@ void printTable(std::int64_t records, const BenchResults& engine, const BenchRes
     };
     std::cout << "\nratio: engine ÷ SQLite (below 1: the engine is faster). Per record: append "
               << perRecord(engine, figure::append) << " (SQLite " << perRecord(sqlite, figure::append)
-              << ", bulk " << perRecord(sqlite, figure::appendBulk) << ")\n";
+              << "), in one batch " << perRecord(engine, figure::appendBulk) << " (SQLite "
+              << perRecord(sqlite, figure::appendBulk) << ")\n";
     for (const std::string* same : {&figure::counted, &figure::scanHits, &figure::packed})
         if (engine.value(*same) != sqlite.value(*same))
             std::cout << "MISMATCH: " << *same << " " << engine.value(*same) << " (engine) against "
                       << sqlite.value(*same) << " (SQLite)\n";
 }
 
-void printGoals(const BenchResults& engine, const BenchResults& sqlite)
+// The goal: every time at or below SQLite's, in wall-clock time and in processor time.
+void printGoals(std::int64_t records, const BenchResults& engine, const BenchResults& sqlite)
 {
-    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::cout << "\ngoals at 100,000 records:\n"
-              << "- appends at least as fast as SQLite: "
-              << verdict(engine.value(figure::append) <= sqlite.value(figure::append)) << "\n"
-              << "- tag build at least as fast as SQLite: "
-              << verdict(engine.value(figure::buildTag) <= sqlite.value(figure::buildTag)) << "\n"
-              << "- 26 counts under 20 ms: " << verdict(engine.value(figure::letterCounts) < 20) << "\n"
-              << "- open and first record under 20 ms: " << verdict(engine.value(figure::openFirst) < 20)
+    std::string missed;
+    for (const Row& row : rows) {
+        if (!row.timed)
+            continue;
+        const std::string cpu = row.figure + BenchResults::cpuSuffix;
+        const bool wall = engine.value(row.figure) <= sqlite.value(row.figure);
+        const bool processor = engine.value(cpu) <= sqlite.value(cpu);
+        if (!wall || !processor)
+            missed += std::string("\n  - ") + row.label + (wall ? "" : " (wall clock)") +
+                      (processor ? "" : " (processor)");
+    }
+    std::cout << "\ngoal at " << records
+              << " records, every time at or below SQLite's: " << (missed.empty() ? "met" : "MISSED" + missed)
               << "\n";
 }
 
@@ -192,17 +201,25 @@ int main(int argc, char** argv)
         std::cout << "machine: " << machine() << "\nSQLite " << sqlite3_libversion() << ", files in "
                   << options.folder << "\n";
         std::string memory;
+        double smallest = -1;
+        bool bounded = true;
         for (std::int64_t records : options.sizes) {
             const BenchResults engine = runChild("engine", records, options.folder);
             const BenchResults sqlite = runChild("sqlite", records, options.folder);
             printTable(records, engine, sqlite);
-            if (records == 100000)
-                printGoals(engine, sqlite);
+            printGoals(records, engine, sqlite);
             memory += (memory.empty() ? "" : "; ") + std::to_string(records) +
                       " records: " + number(engine.value(figure::appendMemory), 0) +
                       " MB until the appends end, " + number(engine.value(figure::memory), 0) + " MB in all";
+            const double peak = engine.value(figure::memory);
+            if (smallest < 0)
+                smallest = peak;
+            bounded = bounded && peak <= 1.2 * smallest;
         }
         std::cout << "\nengine peak memory by size: " << memory << "\n";
+        if (options.sizes.size() > 1)
+            std::cout << "goal, peak memory at every size within 1.2 times its value at the first: "
+                      << (bounded ? "met" : "MISSED") << "\n";
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "stamp_catalog_bench: " << error.what() << "\n";

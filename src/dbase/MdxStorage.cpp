@@ -4,6 +4,7 @@
 #include "MdxFileIo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,9 +37,11 @@ std::string systemError()
     return std::strerror(errno);
 }
 
+// Fibonacci hashing: the high bits of the product spread pages (all even, many of them neighbours) evenly.
 std::uint32_t hashOf(std::uint32_t page, std::size_t tableSize)
 {
-    return static_cast<std::uint32_t>((page * 2654435761u) & (tableSize - 1));
+    const std::uint64_t product = static_cast<std::uint64_t>(page) * 11400714819323198485ull;
+    return static_cast<std::uint32_t>(product >> (64 - std::countr_zero(tableSize)));
 }
 
 } // namespace

@@ -490,6 +490,9 @@ std::int64_t MdxTree::subtreeEntries(std::uint32_t page, std::uint32_t depth)
 
 std::int64_t MdxTree::countSubtree(std::uint32_t page, std::uint32_t depth)
 {
+    // A leaf without a count: the tag was never counted, and the rest of it is counted from the outlines.
+    if (mayUseOutlines_ && depth + 1 == height() && !storage_.cached(page))
+        fromOutlines_ = true;
     if (fromOutlines_)
         if (const auto outline = uncachedOutline(page))
             return outlineEntries(page, depth, *outline);
@@ -546,16 +549,18 @@ std::int64_t MdxTree::total()
     const std::uint32_t known = storage_.counts().get(shape_.rootPage);
     if (known != MdxCounts::unknown)
         return known;
-    fromOutlines_ = true;
+    mayUseOutlines_ = true;
     outlineVisits_ = 0;
+    const auto done = [&] {
+        mayUseOutlines_ = fromOutlines_ = false;
+        storage_.releaseOutlines();
+    };
     try {
         const std::int64_t entries = subtreeEntries(shape_.rootPage, 0);
-        fromOutlines_ = false;
-        storage_.releaseOutlines();
+        done();
         return entries;
     } catch (...) {
-        fromOutlines_ = false;
-        storage_.releaseOutlines();
+        done();
         throw;
     }
 }
@@ -686,15 +691,27 @@ void MdxTree::release(std::uint32_t page)
     storage_.release(page);
 }
 
-// A page written by a change: a leaf's count is what it holds, a branch's is summed again when needed.
+// A page written by a change: a leaf's count is what it holds, a branch's the sum of its children's,
+// which a change writes before their parent.
 void MdxTree::write(std::uint32_t page, const MdxNode& node)
 {
     storage_.write(page, node.encode(shape_));
     written_.push_back(page);
-    if (node.leaf)
-        storage_.counts().set(page, node.count());
-    else
-        storage_.counts().forget(page);
+    MdxCounts& counts = storage_.counts();
+    if (node.leaf) {
+        counts.set(page, node.count());
+        return;
+    }
+    std::uint64_t sum = 0;
+    for (const std::uint32_t child : node.pointers) {
+        const std::uint32_t entries = counts.get(child);
+        if (entries == MdxCounts::unknown) {
+            counts.forget(page);
+            return;
+        }
+        sum += entries;
+    }
+    counts.set(page, sum);
 }
 
 void MdxTree::writeLeaf(std::uint32_t page, const MdxBlock::Bytes& bytes)
@@ -731,8 +748,12 @@ bool MdxTree::insert(const IndexEntry& raw)
     // The descent's leaf usually shows the first entry at or after the new one; only a unique tag, or a
     // position at the end of a leaf, needs a search of its own.
     const Level& leaf = path.back();
+    // At the end of the rightmost leaf (an append in key order) nothing can follow.
+    const bool rightmost = std::all_of(path.begin(), path.end() - 1, [](const Level& level) {
+        return level.index == level.node.view.count();
+    });
     std::optional<IndexEntry> existing;
-    if (shape_.unique || leaf.index == leaf.node.view.count())
+    if (shape_.unique || (leaf.index == leaf.node.view.count() && !rightmost))
         existing = atOrAfter(beforeEntry(shape_.unique ? IndexEntry{entry.key, 0} : entry));
     else
         existing =

@@ -171,6 +171,7 @@ private:
     std::vector<std::uint32_t> written_;
     // While the first count of a tag reads the outlines of the whole file: pages that are not cached are
     // counted from them.
+    bool mayUseOutlines_ = false;
     bool fromOutlines_ = false;
     std::uint64_t outlineVisits_ = 0;
 };

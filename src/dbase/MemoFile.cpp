@@ -21,6 +21,8 @@ constexpr std::uint32_t freeRunMagic = 0x52465354;  // "TSFR"
 constexpr std::size_t freeRunHeaderSize = 12;
 constexpr int freeRunsExamined = 64;
 constexpr char dbase3Terminator = 0x1A;
+// How far header word 0 is moved ahead of the values while changes are held.
+constexpr std::uint32_t headerLeadBlocks = 256;
 
 bool saneBlockSize(std::uint32_t size)
 {
@@ -88,6 +90,8 @@ std::uint32_t MemoFile::headerNextBlock() const
 
 std::uint32_t MemoFile::endBlock() const
 {
+    if (held_ && heldEnd_ != 0)
+        return heldEnd_;
     // The file size decides where new blocks go: it is what every writer leaves behind.
     const std::uint64_t blocks = (file_.size() + blockSize_ - 1) / blockSize_;
     if (blocks >= 0xFFFFFFFFu)
@@ -155,6 +159,8 @@ std::string MemoFile::readDBase3(std::uint32_t block) const
 
 std::uint32_t MemoFile::freeListHead(std::string_view header) const
 {
+    if (held_ && heldFreeHead_)
+        return *heldFreeHead_;
     if (format_ != Format::DBase4 || header.size() < freeCheckAt + 4)
         return 0;
     const std::uint32_t head = readU32(header, freeHeadAt);
@@ -163,6 +169,7 @@ std::uint32_t MemoFile::freeListHead(std::string_view header) const
 
 void MemoFile::setFreeListHead(std::uint32_t head)
 {
+    heldFreeHead_.reset();
     std::string words(8, '\0');
     writeU32(words, 0, head);
     writeU32(words, 4, head ^ freeListMagic);
@@ -214,9 +221,12 @@ std::uint32_t MemoFile::write(std::string_view value)
     image.resize((image.size() + blockSize_ - 1) / blockSize_ * blockSize_, '\0');
     const auto blocks = static_cast<std::uint32_t>(image.size() / blockSize_);
     const std::uint32_t end = endBlock();
-    if (format_ == Format::DBase4)
+    if (format_ == Format::DBase4) {
         if (const std::uint32_t start = takeFromFreeList(image, blocks, end))
             return start;
+        if (held_ && !heldFreeHead_)
+            heldFreeHead_ = 0; // the list had no run to offer: no need to read its head again
+    }
     return append(image, end);
 }
 
@@ -253,6 +263,8 @@ void MemoFile::relink(const FreeListEntry& entry, std::uint32_t to)
 // uses and the list does not name, never a list that names blocks holding a value.
 std::uint32_t MemoFile::takeFromFreeList(std::string_view image, std::uint32_t blocks, std::uint32_t end)
 {
+    if (held_ && heldFreeHead_ == 0u)
+        return 0;
     std::uint32_t taken = 0;
     const WalkEnd how = walkFreeList(end, freeRunsExamined, [&](const FreeListEntry& entry) {
         const Run& run = entry.run;
@@ -279,11 +291,44 @@ std::uint32_t MemoFile::append(std::string_view image, std::uint32_t end)
     const std::uint64_t blocks = image.size() / blockSize_;
     if (end + blocks >= 0xFFFFFFFFu)
         throw DatabaseError("memo file " + path() + " is full");
-    file_.write(std::uint64_t(end) * blockSize_, image);
-    std::string next(4, '\0');
-    writeU32(next, 0, static_cast<std::uint32_t>(end + blocks));
-    file_.write(0, next);
+    const auto next = static_cast<std::uint32_t>(end + blocks);
+    if (held_) {
+        // Ahead of the value, so that it never points inside one, even when the writer is killed.
+        if (headerNext_ < next)
+            writeNextBlock(next + headerLeadBlocks);
+        file_.write(std::uint64_t(end) * blockSize_, image);
+        heldEnd_ = next;
+    } else {
+        file_.write(std::uint64_t(end) * blockSize_, image);
+        writeNextBlock(next);
+    }
     return end;
+}
+
+void MemoFile::writeNextBlock(std::uint32_t block)
+{
+    std::string word(4, '\0');
+    writeU32(word, 0, block);
+    file_.write(0, word);
+    headerNext_ = block;
+}
+
+void MemoFile::beginHeldChanges()
+{
+    held_ = true;
+    heldEnd_ = 0;
+    heldFreeHead_.reset();
+    headerNext_ = 0;
+}
+
+void MemoFile::endHeldChanges()
+{
+    if (!held_)
+        return;
+    const bool ahead = heldEnd_ != 0 && headerNext_ > heldEnd_;
+    held_ = false;
+    if (ahead)
+        writeNextBlock(endBlock());
 }
 
 void MemoFile::release(std::uint32_t block)
@@ -299,10 +344,9 @@ void MemoFile::release(std::uint32_t block)
     const std::uint32_t end = endBlock();
     if (std::uint64_t(run.start) + run.length >= end) {
         // The last value in the file: the file simply gets shorter.
-        std::string next(4, '\0');
-        writeU32(next, 0, run.start);
-        file_.write(0, next);
+        writeNextBlock(run.start);
         file_.truncate(std::uint64_t(run.start) * blockSize_);
+        heldEnd_ = 0;
         return;
     }
     if (!mergeWithNeighbour(run, end)) {
@@ -342,6 +386,9 @@ void MemoFile::clear()
     }
     file_.write(0, header);
     file_.truncate(blockSize_);
+    heldEnd_ = 0;
+    heldFreeHead_.reset();
+    headerNext_ = 1;
 }
 
 std::vector<MemoFile::Run> MemoFile::freeRuns(std::string& fault) const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,14 @@ public:
     // Back to an empty memo file.
     void clear();
 
+    // While the caller holds the write lock for many changes (a batch), the file's end and the head of its
+    // free list are remembered instead of read again for every value, and header word 0 is moved ahead by
+    // a few blocks at a time, so that most appended values cost one write. The header word then lies a
+    // little past the values, where other writers simply append, never inside them. Ending it puts the
+    // header word back at the end of the values.
+    void beginHeldChanges();
+    void endHeldChanges();
+
     // For checking: the block after the last one in use according to the header and the file size, and
     // the free runs, with a description of the first fault of the list (empty when it is sound).
     std::uint32_t endBlock() const;
@@ -97,10 +106,16 @@ private:
     bool mergeWithNeighbour(const Run& freed, std::uint32_t end);
     std::uint32_t append(std::string_view image, std::uint32_t end);
     std::string readDBase3(std::uint32_t block) const;
+    void writeNextBlock(std::uint32_t block);
 
     File file_;
     Format format_ = Format::DBase4;
     std::uint32_t blockSize_ = defaultBlockSize;
+    // While changes are held: what is known of the file (0 where not known) and where header word 0 points.
+    bool held_ = false;
+    std::uint32_t heldEnd_ = 0;
+    std::optional<std::uint32_t> heldFreeHead_;
+    std::uint32_t headerNext_ = 0;
 };
 
 } // namespace dbase

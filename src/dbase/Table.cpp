@@ -46,6 +46,13 @@ Table::Impl::TableLock::~TableLock()
 void Table::Impl::releaseBatchLock() noexcept
 {
     batch = false;
+    if (memo.isOpen()) {
+        try {
+            memo.endHeldChanges();
+        } catch (...) {
+            // the header word stays a little ahead of the values, where it does no harm
+        }
+    }
     if (!exclusive)
         dbf.unlock(lockbytes::table);
 }
@@ -691,6 +698,8 @@ void Table::beginBatch()
         d->index->beginUpdate();
     lock.keep();
     d->batch = true;
+    if (d->memo.isOpen())
+        d->memo.beginHeldChanges();
 }
 
 void Table::endBatch()
