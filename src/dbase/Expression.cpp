@@ -75,10 +75,18 @@ bool Expression::isFieldReference() const
 
 std::string Expression::evaluate(const RecordSource& record) const
 {
+    std::string value;
+    evaluateInto(record, value);
+    return value;
+}
+
+void Expression::evaluateInto(const RecordSource& record, std::string& value) const
+{
     if (type_ != ExpressionType::Character)
         throw DatabaseError(faultMessage(text_, "only a text expression yields a key"));
+    value.clear();
     try {
-        return root_->text(record);
+        root_->appendText(record, value);
     } catch (const ExpressionFault& fault) {
         throw DatabaseError(faultMessage(text_, std::string("cannot be evaluated: ") + fault.what()));
     }

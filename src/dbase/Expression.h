@@ -77,6 +77,8 @@ public:
 
     // The value of a character expression for one record: exactly width() bytes.
     std::string evaluate(const RecordSource& record) const;
+    // The same into a buffer the caller keeps: many records cost no string each.
+    void evaluateInto(const RecordSource& record, std::string& value) const;
 
 private:
     std::string text_;

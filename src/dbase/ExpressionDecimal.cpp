@@ -1,6 +1,8 @@
 #include "ExpressionDecimal.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 
 namespace dbase {
@@ -9,10 +11,24 @@ namespace {
 
 constexpr int maxDigits = 36;
 
+// Keys of whole tables evaluate these many times: the powers are looked up, not multiplied out.
+__extension__ typedef unsigned __int128 Wide;
+constexpr std::array<Wide, maxDigits + 1> powers = [] {
+    std::array<Wide, maxDigits + 1> table{};
+    Wide power = 1;
+    for (Wide& entry : table) {
+        entry = power;
+        power *= 10;
+    }
+    return table;
+}();
+
 } // namespace
 
 ExpressionDecimal::Magnitude ExpressionDecimal::powerOfTen(int exponent)
 {
+    if (exponent >= 0 && exponent <= maxDigits)
+        return powers[static_cast<std::size_t>(exponent)];
     Magnitude result = 1;
     for (int i = 0; i < exponent; ++i)
         result *= 10;
@@ -22,9 +38,9 @@ ExpressionDecimal::Magnitude ExpressionDecimal::powerOfTen(int exponent)
 // Multiplies by 10^exponent, refusing results of more than maxDigits digits.
 ExpressionDecimal::Magnitude ExpressionDecimal::checkedScale(Magnitude magnitude, int exponent)
 {
-    const Magnitude limit = powerOfTen(maxDigits);
+    const Magnitude limit = powerOfTen(maxDigits - 1);
     for (int i = 0; i < exponent; ++i) {
-        if (magnitude >= limit / 10)
+        if (magnitude >= limit)
             throw Overflow("the number has more than 36 digits");
         magnitude *= 10;
     }
@@ -33,8 +49,11 @@ ExpressionDecimal::Magnitude ExpressionDecimal::checkedScale(Magnitude magnitude
 
 std::string ExpressionDecimal::digitsOf(Magnitude magnitude)
 {
-    if (magnitude == 0)
-        return "0";
+    if (magnitude <= std::numeric_limits<std::uint64_t>::max()) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(magnitude)).ptr;
+        return std::string(text, end);
+    }
     std::string digits;
     while (magnitude != 0) {
         digits.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
@@ -84,7 +103,7 @@ std::optional<ExpressionDecimal> ExpressionDecimal::parse(std::string_view text)
                 continue;
             ++result.decimals_;
         }
-        if (result.magnitude_ >= powerOfTen(maxDigits) / 10)
+        if (result.magnitude_ >= powerOfTen(maxDigits - 1))
             return std::nullopt;
         result.magnitude_ = result.magnitude_ * 10 + static_cast<unsigned>(c - '0');
     }

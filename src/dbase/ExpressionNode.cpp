@@ -3,6 +3,7 @@
 #include "Date.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -20,7 +21,7 @@ std::string fitted(std::string_view bytes, std::size_t width)
     return text;
 }
 
-unsigned char upperCp1252(unsigned char c)
+unsigned char upperOf(unsigned char c)
 {
     if (c >= 'a' && c <= 'z')
         return static_cast<unsigned char>(c - 0x20);
@@ -40,6 +41,18 @@ unsigned char upperCp1252(unsigned char c)
     }
 }
 
+// The capital of every Windows-1252 byte, looked up: keys of whole tables are folded byte by byte.
+unsigned char upperCp1252(unsigned char c)
+{
+    static const std::array<unsigned char, 256> capitals = [] {
+        std::array<unsigned char, 256> table{};
+        for (std::size_t byte = 0; byte < table.size(); ++byte)
+            table[byte] = upperOf(static_cast<unsigned char>(byte));
+        return table;
+    }();
+    return capitals[c];
+}
+
 class FieldNode : public ExpressionNode
 {
 public:
@@ -53,6 +66,12 @@ public:
     std::string text(const RecordSource& record) const override
     {
         return fitted(record.fieldBytes(index_), width());
+    }
+    void appendText(const RecordSource& record, std::string& out) const override
+    {
+        const std::string_view bytes = record.fieldBytes(index_).substr(0, width());
+        out.append(bytes);
+        out.append(width() - bytes.size(), ' ');
     }
     // An unreadable number counts as 0, as a blank one does.
     ExpressionDecimal number(const RecordSource& record) const override
@@ -84,6 +103,7 @@ public:
     {}
     bool isConstant() const override { return true; }
     std::string text(const RecordSource&) const override { return value_; }
+    void appendText(const RecordSource&, std::string& out) const override { out += value_; }
 
 private:
     std::string value_;
@@ -158,6 +178,22 @@ public:
         left += right;
         left.append(blanks, ' ');
         return left;
+    }
+    void appendText(const RecordSource& record, std::string& out) const override
+    {
+        const std::size_t from = out.size();
+        first().appendText(record, out);
+        if (!moveBlanks_) {
+            second().appendText(record, out);
+            return;
+        }
+        std::size_t kept = out.size();
+        while (kept > from && out[kept - 1] == ' ')
+            --kept;
+        const std::size_t blanks = out.size() - kept;
+        out.resize(kept);
+        second().appendText(record, out);
+        out.append(blanks, ' ');
     }
 
 private:
@@ -244,6 +280,13 @@ public:
             c = static_cast<char>(upperCp1252(static_cast<unsigned char>(c)));
         return value;
     }
+    void appendText(const RecordSource& record, std::string& out) const override
+    {
+        const std::size_t from = out.size();
+        first().appendText(record, out);
+        for (std::size_t i = from; i < out.size(); ++i)
+            out[i] = static_cast<char>(upperCp1252(static_cast<unsigned char>(out[i])));
+    }
 };
 
 class Substring : public CompositeNode
@@ -255,6 +298,16 @@ public:
     std::string text(const RecordSource& record) const override
     {
         return first().text(record).substr(start_, width());
+    }
+    void appendText(const RecordSource& record, std::string& out) const override
+    {
+        const std::size_t from = out.size();
+        first().appendText(record, out);
+        const std::size_t length = out.size() - from;
+        if (start_ > length)
+            throw std::out_of_range("substring start beyond its text");
+        out.erase(from, start_);
+        out.resize(from + std::min(width(), length - start_));
     }
 
 private:
@@ -339,6 +392,11 @@ public:
 std::string ExpressionNode::text(const RecordSource&) const
 {
     throw std::logic_error("not a text node");
+}
+
+void ExpressionNode::appendText(const RecordSource& record, std::string& out) const
+{
+    out += text(record);
 }
 
 ExpressionDecimal ExpressionNode::number(const RecordSource&) const

@@ -45,6 +45,9 @@ public:
     virtual void addFieldsRead(std::vector<std::size_t>&) const {}
 
     virtual std::string text(const RecordSource& record) const;
+    // text() appended to out: nodes that can build their text in place do, so that keys of many records
+    // reuse one buffer instead of making strings.
+    virtual void appendText(const RecordSource& record, std::string& out) const;
     virtual ExpressionDecimal number(const RecordSource& record) const;
     // A date as its day number (Date::julianDay); 0 is the blank date.
     virtual long day(const RecordSource& record) const;

@@ -163,6 +163,11 @@ void File::sync()
         fail("cannot flush");
 }
 
+void File::startWriteback(std::uint64_t offset, std::uint64_t size)
+{
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
+
 void File::rename(const std::string& newPath)
 {
     if (::rename(path_.c_str(), newPath.c_str()) != 0)

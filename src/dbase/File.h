@@ -48,6 +48,9 @@ public:
     void write(std::uint64_t offset, std::string_view bytes);
     void truncate(std::uint64_t size);
     void sync();
+    // Lets the system start writing a range to disk now, without waiting for it: a later sync then has less
+    // to do. Only a hint.
+    void startWriteback(std::uint64_t offset, std::uint64_t size);
     // Renames the file and keeps the descriptor, which still names the same file.
     void rename(const std::string& newPath);
     // Identity of the underlying file, to tell whether two paths name the same table.

@@ -414,8 +414,16 @@ void MdxIndex::writeTagTable()
 
 std::string MdxIndex::evaluate(const TagState& tag, std::uint32_t record, const RecordSource& values) const
 {
+    std::string key;
+    evaluateInto(tag, record, values, key);
+    return key;
+}
+
+void MdxIndex::evaluateInto(const TagState& tag, std::uint32_t record, const RecordSource& values,
+                            std::string& key) const
+{
     try {
-        return tag.expression->evaluate(values);
+        tag.expression->evaluateInto(values, key);
     } catch (const std::exception& error) {
         throw DatabaseError("Tag " + tag.name + ", record " + std::to_string(record) + ": " + error.what());
     }
@@ -452,11 +460,13 @@ void MdxIndex::addTag(std::string_view name, std::string_view expression, bool d
     // Every key first, so that a record that cannot be evaluated leaves the file untouched.
     MdxKeySorter sorter(tag.shape.keyLength, descending, options_.sortMemoryBytes, options_.temporaryFolder);
     sorter.reserve(records.expectedCount());
+    std::string key;
     records.forEachReading(tag.expression->fieldsRead(),
                            [&](std::uint32_t record, const RecordSource& values) {
                                if (record == 0)
                                    throw DatabaseError("Tag " + tag.name + ": record numbers start at 1");
-                               sorter.add(evaluate(tag, record, values), record);
+                               evaluateInto(tag, record, values, key);
+                               sorter.add(key, record);
                            });
 
     changing([&] {
@@ -497,13 +507,21 @@ void MdxIndex::rebuild(LiveRecords& records)
         throw DatabaseError("Index file \"" + path() + "\" is open read-only");
     refresh();
     requireAllUsable();
+    // The memory for sorting is shared by the tags in proportion to their keys' lengths.
     std::vector<std::unique_ptr<MdxKeySorter>> sorters;
-    const std::size_t budget = options_.sortMemoryBytes / std::max<std::size_t>(tags_.size(), 1);
+    std::size_t keyBytes = 0;
+    for (const TagState& tag : tags_)
+        keyBytes += tag.shape.keyLength + MdxKeySorter::entryOverhead;
     for (const TagState& tag : tags_) {
+        const std::size_t budget =
+            static_cast<std::size_t>(static_cast<double>(options_.sortMemoryBytes) *
+                                     static_cast<double>(tag.shape.keyLength + MdxKeySorter::entryOverhead) /
+                                     static_cast<double>(keyBytes));
         sorters.push_back(std::make_unique<MdxKeySorter>(tag.shape.keyLength, tag.shape.descending, budget,
                                                          options_.temporaryFolder));
         sorters.back()->reserve(records.expectedCount());
     }
+    std::string key;
     std::vector<std::size_t> fieldsRead;
     for (const TagState& tag : tags_)
         fieldsRead.insert(fieldsRead.end(), tag.expression->fieldsRead().begin(),
@@ -511,8 +529,10 @@ void MdxIndex::rebuild(LiveRecords& records)
     records.forEachReading(fieldsRead, [&](std::uint32_t record, const RecordSource& values) {
         if (record == 0)
             throw DatabaseError("Index file \"" + path() + "\": record numbers start at 1");
-        for (std::size_t i = 0; i < tags_.size(); ++i)
-            sorters[i]->add(evaluate(tags_[i], record, values), record);
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            evaluateInto(tags_[i], record, values, key);
+            sorters[i]->add(key, record);
+        }
     });
 
     changing([&] {

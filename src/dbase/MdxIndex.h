@@ -66,8 +66,10 @@ struct MdxTableState
 
 struct MdxOptions
 {
+    // Fixed, whatever the size of the table: a tag of a million keys is built and kept in the same memory
+    // as one of ten thousand.
     std::size_t cacheBlocks = 16384;         // 16 MB of 1024-byte blocks
-    std::size_t sortMemoryBytes = 64u << 20; // for building tags; beyond it sorted runs go to a file
+    std::size_t sortMemoryBytes = 24u << 20; // for building tags; beyond it sorted runs go to a file
     std::string temporaryFolder;             // for those runs; empty is the system's temporary folder
 };
 
@@ -189,6 +191,8 @@ private:
     void requireAllUsable() const;
     MdxTree treeOf(TagState& tag);
     std::string evaluate(const TagState& tag, std::uint32_t record, const RecordSource& values) const;
+    void evaluateInto(const TagState& tag, std::uint32_t record, const RecordSource& values,
+                      std::string& key) const;
     std::vector<std::string> keysOf(std::uint32_t record, const RecordSource& values) const;
     bool keyMayChange(const TagState& tag, const RecordSource& before, const RecordSource& after) const;
     template <class Change>

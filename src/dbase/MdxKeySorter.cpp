@@ -33,6 +33,7 @@ struct SortSlot
 constexpr std::size_t prefixBytes = 8;
 // What an entry in memory takes besides itself while it is sorted: its slot and its place in the order.
 constexpr std::size_t sortingBytes = sizeof(SortSlot) + sizeof(std::uint32_t);
+static_assert(MdxKeySorter::entryOverhead == 4 + sortingBytes);
 
 std::uint64_t prefixOf(const char* key, std::size_t keyLength, bool descending)
 {
@@ -219,6 +220,19 @@ void MdxKeySorter::spill()
 void MdxKeySorter::merge(const Sink& sink, bool firstOfEachKey)
 {
     sortMemory();
+    if (runs_.empty()) {
+        // Everything fitted in memory: no merge, the order is the answer.
+        const std::size_t size = recordBytes();
+        const char* previous = nullptr;
+        for (const std::uint32_t index : order_) {
+            const char* item = memory_.data() + static_cast<std::size_t>(index) * size;
+            if (firstOfEachKey && previous && std::memcmp(previous, item, keyLength_) == 0)
+                continue;
+            sink(std::string_view(item, keyLength_), recordOf(item, keyLength_));
+            previous = item;
+        }
+        return;
+    }
     std::vector<RunReader> readers;
     readers.reserve(runs_.size() + 1);
     for (const Run& run : runs_)

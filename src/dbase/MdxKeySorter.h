@@ -15,6 +15,8 @@ class MdxKeySorter
 {
 public:
     using Sink = std::function<void(std::string_view key, std::uint32_t record)>;
+    // What an entry in memory takes besides its key: its record number, and its place while it is sorted.
+    static constexpr std::size_t entryOverhead = 24;
 
     MdxKeySorter(std::size_t keyLength, bool descending, std::size_t memoryBytes,
                  std::string temporaryFolder);

@@ -1,5 +1,6 @@
 #include "MdxTreeBuilder.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -14,7 +15,7 @@ MdxTreeBuilder::MdxTreeBuilder(MdxStorage& storage, const MdxTreeShape& shape, s
         Level level;
         level.items = items;
         level.nodes = items == 0 ? 1 : (items + perNode - 1) / perNode;
-        level.node.leaf = levels_.empty();
+        level.leaf = levels_.empty();
         levels_.push_back(std::move(level));
         if (levels_.back().nodes == 1)
             break;
@@ -41,32 +42,33 @@ void MdxTreeBuilder::push(std::size_t index, std::string_view key, std::uint32_t
     Level& level = levels_[index];
     if (level.written == level.nodes)
         throw std::logic_error("more index entries than announced");
-    level.node.keys.emplace_back(key);
-    level.node.pointers.push_back(pointer);
+    const bool full = level.filled + 1 >= targetSize(level);
+    std::uint8_t* item = &level.page[mdx::entriesOffset + std::size_t(level.filled) * shape_.itemLength];
+    mdx::put32(item, pointer);
+    // A branch keeps no key for its last child (its own highest key, which goes up); only the pointer fits.
+    if (level.leaf || !full)
+        std::memcpy(item + 4, key.data(), shape_.keyLength);
+    ++level.filled;
     level.entriesBelow += entriesBelow;
-    if (level.node.pointers.size() < targetSize(level))
+    if (!full)
         return;
 
-    MdxNode done = std::move(level.node);
-    level.node = MdxNode();
-    level.node.leaf = done.leaf;
+    mdx::put32(&level.page[mdx::entryCountOffset], level.leaf ? level.filled : level.filled - 1);
     const std::uint64_t entries = std::exchange(level.entriesBelow, 0);
     ++level.written;
-    // A branch keeps no key for its last child; that key is the branch's own highest key.
-    std::string highest = done.keys.back();
-    if (!done.leaf)
-        done.keys.pop_back();
     const std::uint32_t page = storage_.allocate();
     ++blocks_;
-    store(page, done);
+    store(page, level.page);
+    level.page.fill(0);
+    level.filled = 0;
     storage_.counts().set(page, entries);
     if (index + 1 == levels_.size())
         root_ = page;
     else
-        push(index + 1, highest, page, entries);
+        push(index + 1, key, page, entries);
 }
 
-void MdxTreeBuilder::store(std::uint32_t page, const MdxNode& node)
+void MdxTreeBuilder::store(std::uint32_t page, const MdxBlock::Bytes& bytes)
 {
     constexpr std::size_t runBlocks = 64;
     const std::size_t blocks = run_.size() / mdx::blockBytes;
@@ -74,7 +76,6 @@ void MdxTreeBuilder::store(std::uint32_t page, const MdxNode& node)
         writeRun();
     if (run_.empty())
         runFirst_ = page;
-    const MdxBlock::Bytes bytes = node.encode(shape_);
     run_.insert(run_.end(), bytes.begin(), bytes.end());
 }
 

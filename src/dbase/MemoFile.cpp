@@ -23,6 +23,8 @@ constexpr int freeRunsExamined = 64;
 constexpr char dbase3Terminator = 0x1A;
 // How far header word 0 is moved ahead of the values while changes are held.
 constexpr std::uint32_t headerLeadBlocks = 256;
+// Held reads fetch this much of the file at a time, and pack writes the new file in pieces of it.
+constexpr std::size_t windowBytes = 256 * 1024;
 
 bool saneBlockSize(std::uint32_t size)
 {
@@ -79,7 +81,42 @@ void MemoFile::create(const std::string& path, const std::string& tableName, For
 
 std::string MemoFile::readHeader() const
 {
-    return file_.readSome(0, 32);
+    std::string header;
+    readSomeAt(0, 32, header);
+    return header;
+}
+
+std::uint64_t MemoFile::fileSize() const
+{
+    if (!held_)
+        return file_.size();
+    if (heldSize_ == 0)
+        heldSize_ = file_.size();
+    return heldSize_;
+}
+
+void MemoFile::readSomeAt(std::uint64_t offset, std::size_t size, std::string& bytes) const
+{
+    if (!held_ || size > windowBytes) {
+        file_.readSomeInto(offset, size, bytes);
+        return;
+    }
+    if (offset < windowStart_ || offset + size > windowStart_ + window_.size()) {
+        file_.readSomeInto(offset, windowBytes, window_);
+        windowStart_ = offset;
+    }
+    const std::size_t from = static_cast<std::size_t>(offset - windowStart_);
+    bytes.assign(window_, from, std::min(size, window_.size() - from));
+}
+
+void MemoFile::writeAt(std::uint64_t offset, std::string_view bytes)
+{
+    file_.write(offset, bytes);
+    if (!held_)
+        return;
+    window_.clear();
+    if (heldSize_ != 0)
+        heldSize_ = std::max<std::uint64_t>(heldSize_, offset + bytes.size());
 }
 
 std::uint32_t MemoFile::headerNextBlock() const
@@ -90,10 +127,8 @@ std::uint32_t MemoFile::headerNextBlock() const
 
 std::uint32_t MemoFile::endBlock() const
 {
-    if (held_ && heldEnd_ != 0)
-        return heldEnd_;
     // The file size decides where new blocks go: it is what every writer leaves behind.
-    const std::uint64_t blocks = (file_.size() + blockSize_ - 1) / blockSize_;
+    const std::uint64_t blocks = (fileSize() + blockSize_ - 1) / blockSize_;
     if (blocks >= 0xFFFFFFFFu)
         throw DatabaseError("memo file " + path() + " is full");
     return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(blocks));
@@ -104,20 +139,25 @@ std::string MemoFile::read(std::uint32_t block) const
     if (format_ == Format::DBase3)
         return readDBase3(block);
     const std::uint32_t length = valueLength(block);
-    return file_.read(std::uint64_t(block) * blockSize_ + valueHeaderSize, length - valueHeaderSize);
+    std::string value;
+    readSomeAt(std::uint64_t(block) * blockSize_ + valueHeaderSize, length - valueHeaderSize, value);
+    if (value.size() != length - valueHeaderSize)
+        damagedValue(path(), block, "the file ends inside the value");
+    return value;
 }
 
 std::uint32_t MemoFile::valueLength(std::uint32_t block) const
 {
-    const std::uint64_t fileSize = file_.size();
+    const std::uint64_t size = fileSize();
     const std::uint64_t at = std::uint64_t(block) * blockSize_;
-    if (block == 0 || at >= fileSize)
+    if (block == 0 || at >= size)
         damagedValue(path(), block, "the block lies outside the file");
-    const std::string head = file_.readSome(at, valueHeaderSize);
+    std::string head;
+    readSomeAt(at, valueHeaderSize, head);
     if (head.size() < valueHeaderSize || head.substr(0, 4) != usedBlockMark)
         damagedValue(path(), block, "the block does not start a value");
     const std::uint32_t length = readU32(head, 4);
-    if (length < valueHeaderSize || at + length > fileSize)
+    if (length < valueHeaderSize || at + length > size)
         damagedValue(path(), block, "impossible length " + std::to_string(length));
     return length;
 }
@@ -136,14 +176,15 @@ MemoFile::Run MemoFile::extent(std::uint32_t block) const
 
 std::string MemoFile::readDBase3(std::uint32_t block) const
 {
-    const std::uint64_t fileSize = file_.size();
+    const std::uint64_t size = fileSize();
     std::uint64_t at = std::uint64_t(block) * blockSize_;
-    if (block == 0 || at >= fileSize)
+    if (block == 0 || at >= size)
         damagedValue(path(), block, "the block lies outside the file");
     std::string value;
+    std::string bytes;
     constexpr std::size_t chunk = 16 * 1024;
-    while (at < fileSize) {
-        const std::string bytes = file_.readSome(at, chunk);
+    while (at < size) {
+        readSomeAt(at, chunk, bytes);
         const std::size_t end = bytes.find(dbase3Terminator);
         if (end != std::string::npos) {
             value.append(bytes, 0, end);
@@ -173,14 +214,15 @@ void MemoFile::setFreeListHead(std::uint32_t head)
     std::string words(8, '\0');
     writeU32(words, 0, head);
     writeU32(words, 4, head ^ freeListMagic);
-    file_.write(freeHeadAt, words);
+    writeAt(freeHeadAt, words);
 }
 
 bool MemoFile::readRun(std::uint32_t block, std::uint32_t end, Run& run, std::uint32_t& next) const
 {
     if (block == 0 || block >= end)
         return false;
-    const std::string head = file_.readSome(std::uint64_t(block) * blockSize_, freeRunHeaderSize);
+    std::string head;
+    readSomeAt(std::uint64_t(block) * blockSize_, freeRunHeaderSize, head);
     if (head.size() < freeRunHeaderSize || readU32(head, 8) != freeRunMagic)
         return false;
     next = readU32(head, 0);
@@ -194,13 +236,11 @@ void MemoFile::writeRunHeader(std::uint32_t block, std::uint32_t next, std::uint
     writeU32(head, 0, next);
     writeU32(head, 4, length);
     writeU32(head, 8, freeRunMagic);
-    file_.write(std::uint64_t(block) * blockSize_, head);
+    writeAt(std::uint64_t(block) * blockSize_, head);
 }
 
-std::uint32_t MemoFile::write(std::string_view value)
+std::string MemoFile::imageOf(std::string_view value) const
 {
-    if (!file_.isWritable())
-        throw DatabaseError("memo file " + path() + " is read-only");
     std::string image;
     if (format_ == Format::DBase3) {
         if (value.find(dbase3Terminator) != std::string_view::npos)
@@ -219,6 +259,14 @@ std::uint32_t MemoFile::write(std::string_view value)
         image.append(value);
     }
     image.resize((image.size() + blockSize_ - 1) / blockSize_ * blockSize_, '\0');
+    return image;
+}
+
+std::uint32_t MemoFile::write(std::string_view value)
+{
+    if (!file_.isWritable())
+        throw DatabaseError("memo file " + path() + " is read-only");
+    const std::string image = imageOf(value);
     const auto blocks = static_cast<std::uint32_t>(image.size() / blockSize_);
     const std::uint32_t end = endBlock();
     if (format_ == Format::DBase4) {
@@ -278,7 +326,7 @@ std::uint32_t MemoFile::takeFromFreeList(std::string_view image, std::uint32_t b
             taken = run.start;
             relink(entry, entry.next);
         }
-        file_.write(std::uint64_t(taken) * blockSize_, image);
+        writeAt(std::uint64_t(taken) * blockSize_, image);
         return true;
     });
     if (how == WalkEnd::Broken)
@@ -296,10 +344,9 @@ std::uint32_t MemoFile::append(std::string_view image, std::uint32_t end)
         // Ahead of the value, so that it never points inside one, even when the writer is killed.
         if (headerNext_ < next)
             writeNextBlock(next + headerLeadBlocks);
-        file_.write(std::uint64_t(end) * blockSize_, image);
-        heldEnd_ = next;
+        writeAt(std::uint64_t(end) * blockSize_, image);
     } else {
-        file_.write(std::uint64_t(end) * blockSize_, image);
+        writeAt(std::uint64_t(end) * blockSize_, image);
         writeNextBlock(next);
     }
     return end;
@@ -309,15 +356,16 @@ void MemoFile::writeNextBlock(std::uint32_t block)
 {
     std::string word(4, '\0');
     writeU32(word, 0, block);
-    file_.write(0, word);
+    writeAt(0, word);
     headerNext_ = block;
 }
 
 void MemoFile::beginHeldChanges()
 {
     held_ = true;
-    heldEnd_ = 0;
+    heldSize_ = 0;
     heldFreeHead_.reset();
+    window_.clear();
     headerNext_ = 0;
 }
 
@@ -325,10 +373,37 @@ void MemoFile::endHeldChanges()
 {
     if (!held_)
         return;
-    const bool ahead = heldEnd_ != 0 && headerNext_ > heldEnd_;
     held_ = false;
-    if (ahead)
+    window_.clear();
+    window_.shrink_to_fit();
+    if (headerNext_ > endBlock())
         writeNextBlock(endBlock());
+}
+
+MemoFile::Appender::Appender(MemoFile& file) : file_(file), bufferStart_(file.endBlock()) {}
+
+std::uint32_t MemoFile::Appender::add(std::string_view value)
+{
+    const std::uint32_t block = bufferStart_ + static_cast<std::uint32_t>(buffer_.size() / file_.blockSize_);
+    const std::string image = file_.imageOf(value);
+    if (std::uint64_t(block) + image.size() / file_.blockSize_ >= 0xFFFFFFFFu)
+        throw DatabaseError("memo file " + file_.path() + " is full");
+    buffer_ += image;
+    if (buffer_.size() >= windowBytes) {
+        file_.writeAt(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_);
+        file_.file_.startWriteback(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_.size());
+        bufferStart_ += static_cast<std::uint32_t>(buffer_.size() / file_.blockSize_);
+        buffer_.clear();
+    }
+    return block;
+}
+
+void MemoFile::Appender::finish()
+{
+    file_.writeAt(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_);
+    bufferStart_ += static_cast<std::uint32_t>(buffer_.size() / file_.blockSize_);
+    buffer_.clear();
+    file_.writeNextBlock(bufferStart_);
 }
 
 void MemoFile::release(std::uint32_t block)
@@ -346,7 +421,8 @@ void MemoFile::release(std::uint32_t block)
         // The last value in the file: the file simply gets shorter.
         writeNextBlock(run.start);
         file_.truncate(std::uint64_t(run.start) * blockSize_);
-        heldEnd_ = 0;
+        heldSize_ = 0;
+        window_.clear();
         return;
     }
     if (!mergeWithNeighbour(run, end)) {
@@ -384,9 +460,9 @@ void MemoFile::clear()
         writeU32(header, freeHeadAt, 0);
         writeU32(header, freeCheckAt, freeListMagic);
     }
-    file_.write(0, header);
+    writeAt(0, header);
     file_.truncate(blockSize_);
-    heldEnd_ = 0;
+    heldSize_ = 0;
     heldFreeHead_.reset();
     headerNext_ = 1;
 }

@@ -62,13 +62,30 @@ public:
     // Back to an empty memo file.
     void clear();
 
-    // While the caller holds the write lock for many changes (a batch), the file's end and the head of its
-    // free list are remembered instead of read again for every value, and header word 0 is moved ahead by
-    // a few blocks at a time, so that most appended values cost one write. The header word then lies a
-    // little past the values, where other writers simply append, never inside them. Ending it puts the
-    // header word back at the end of the values.
+    // While the caller holds the table's lock for many reads or changes (a batch, a pass over the records),
+    // the file's size and the head of its free list are remembered instead of read again for every value,
+    // values are read through a window of the file kept in memory, and header word 0 is moved ahead by a
+    // few blocks at a time, so that most appended values cost one write. The header word then lies a little
+    // past the values, where other writers simply append, never inside them. Ending it puts the header word
+    // back at the end of the values.
     void beginHeldChanges();
     void endHeldChanges();
+
+    // Writes values one after another into a new, empty memo file in large writes: what pack builds.
+    class Appender
+    {
+    public:
+        explicit Appender(MemoFile& file);
+        // The value's first block.
+        std::uint32_t add(std::string_view value);
+        // Writes what is buffered and the header word.
+        void finish();
+
+    private:
+        MemoFile& file_;
+        std::string buffer_;
+        std::uint32_t bufferStart_; // the block the buffer begins at
+    };
 
     // For checking: the block after the last one in use according to the header and the file size, and
     // the free runs, with a description of the first fault of the list (empty when it is sound).
@@ -107,14 +124,23 @@ private:
     std::uint32_t append(std::string_view image, std::uint32_t end);
     std::string readDBase3(std::uint32_t block) const;
     void writeNextBlock(std::uint32_t block);
+    // A value as it is stored: its header or end mark, padded to whole blocks.
+    std::string imageOf(std::string_view value) const;
+    // Every read and write of the file goes through these, so that held reads see what was written.
+    std::uint64_t fileSize() const;
+    void readSomeAt(std::uint64_t offset, std::size_t size, std::string& bytes) const;
+    void writeAt(std::uint64_t offset, std::string_view bytes);
 
     File file_;
     Format format_ = Format::DBase4;
     std::uint32_t blockSize_ = defaultBlockSize;
-    // While changes are held: what is known of the file (0 where not known) and where header word 0 points.
+    // While changes are held: what is known of the file (0 where not known), the window of it read last,
+    // and where header word 0 points.
     bool held_ = false;
-    std::uint32_t heldEnd_ = 0;
+    mutable std::uint64_t heldSize_ = 0;
     std::optional<std::uint32_t> heldFreeHead_;
+    mutable std::string window_;
+    mutable std::uint64_t windowStart_ = 0;
     std::uint32_t headerNext_ = 0;
 };
 

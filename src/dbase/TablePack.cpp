@@ -8,6 +8,7 @@
 #include "TableImpl.h"
 #include "TablePaths.h"
 
+#include <optional>
 #include <unistd.h>
 
 namespace dbase {
@@ -58,44 +59,62 @@ bool completeInterruptedPack(File& table, bool exclusive)
 
 std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo)
 {
-    Impl& t = *this;
     namespace fc = fieldcodec;
+    constexpr std::size_t writeBytes = 1024 * 1024;
+    std::optional<MemoFile::Appender> values;
+    if (targetMemo)
+        values.emplace(*targetMemo);
+    // Nobody else may change the files meanwhile: the old values are read through a window, the new ones
+    // written in large pieces, one after another.
+    struct HeldReads
+    {
+        MemoFile& memo;
+        explicit HeldReads(MemoFile& file) : memo(file) { memo.beginHeldChanges(); }
+        ~HeldReads() { memo.endHeldChanges(); }
+    };
+    std::optional<HeldReads> held;
+    if (memo.isOpen())
+        held.emplace(memo);
     std::string out;
-    std::uint64_t written = t.header.headerLength;
+    std::uint64_t written = header.headerLength;
     std::uint32_t live = 0;
-    scanRecords(
-        t.dbf, t.header, RecordParts::everything(), [&](std::uint32_t recordNumber, std::string_view stored) {
-            if (stored[0] == '*')
-                return;
-            std::string record(stored);
-            for (const FieldDescriptor& f : t.header.fields) {
-                if (!f.usesMemoFile())
-                    continue;
-                const auto block = fc::parseMemoBlock(std::string_view(record).substr(f.offset, f.length));
-                if (!block)
-                    throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
-                                        " has a damaged memo pointer in column " + f.name);
-                std::uint32_t moved = 0;
-                if (*block != 0) {
-                    try {
-                        moved = targetMemo->write(t.memo.read(*block));
-                    } catch (const EngineError& error) {
-                        throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) + ": " +
-                                            error.what());
+    scanRecords(dbf, header, RecordParts::everything(),
+                [&](std::uint32_t recordNumber, std::string_view stored) {
+                    if (stored[0] == '*')
+                        return;
+                    const std::size_t at = out.size();
+                    out.append(stored);
+                    for (const FieldDescriptor& f : header.fields) {
+                        if (!f.usesMemoFile())
+                            continue;
+                        const auto block = fc::parseMemoBlock(stored.substr(f.offset, f.length));
+                        if (!block)
+                            throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
+                                                " has a damaged memo pointer in column " + f.name);
+                        std::uint32_t moved = 0;
+                        if (*block != 0) {
+                            try {
+                                moved = values->add(memo.read(*block));
+                            } catch (const EngineError& error) {
+                                throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
+                                                    ": " + error.what());
+                            }
+                        }
+                        out.replace(at + f.offset, f.length, fc::formatMemoBlock(moved, f.length));
                     }
-                }
-                record.replace(f.offset, f.length, fc::formatMemoBlock(moved, f.length));
-            }
-            out += record;
-            ++live;
-            if (out.size() >= 1024 * 1024) {
-                target.write(written, out);
-                written += out.size();
-                out.clear();
-            }
-        });
+                    ++live;
+                    if (out.size() >= writeBytes) {
+                        target.write(written, out);
+                        // The disk starts on it now rather than when the pack is made durable.
+                        target.startWriteback(written, out.size());
+                        written += out.size();
+                        out.clear();
+                    }
+                });
     out += DbfHeader::endOfFile;
     target.write(written, out);
+    if (values)
+        values->finish();
     return live;
 }
 
