@@ -501,40 +501,54 @@ void MdxIndex::deleteTag(std::string_view name)
     });
 }
 
-void MdxIndex::rebuild(LiveRecords& records)
+MdxIndex::RebuildKeys::RebuildKeys(MdxIndex& index, std::uint64_t expected) : index_(index)
 {
-    if (!writable())
-        throw DatabaseError("Index file \"" + path() + "\" is open read-only");
-    refresh();
-    requireAllUsable();
+    if (!index.writable())
+        throw DatabaseError("Index file \"" + index.path() + "\" is open read-only");
+    index.refresh();
+    index.requireAllUsable();
     // The memory for sorting is shared by the tags in proportion to their keys' lengths.
-    std::vector<std::unique_ptr<MdxKeySorter>> sorters;
     std::size_t keyBytes = 0;
-    for (const TagState& tag : tags_)
+    for (const TagState& tag : index.tags_)
         keyBytes += tag.shape.keyLength + MdxKeySorter::entryOverhead;
-    for (const TagState& tag : tags_) {
+    for (const TagState& tag : index.tags_) {
         const std::size_t budget =
-            static_cast<std::size_t>(static_cast<double>(options_.sortMemoryBytes) *
+            static_cast<std::size_t>(static_cast<double>(index.options_.sortMemoryBytes) *
                                      static_cast<double>(tag.shape.keyLength + MdxKeySorter::entryOverhead) /
                                      static_cast<double>(keyBytes));
-        sorters.push_back(std::make_unique<MdxKeySorter>(tag.shape.keyLength, tag.shape.descending, budget,
-                                                         options_.temporaryFolder));
-        sorters.back()->reserve(records.expectedCount());
+        sorters_.push_back(std::make_unique<MdxKeySorter>(tag.shape.keyLength, tag.shape.descending, budget,
+                                                          index.options_.temporaryFolder));
+        sorters_.back()->reserve(expected);
+        fieldsRead_.insert(fieldsRead_.end(), tag.expression->fieldsRead().begin(),
+                           tag.expression->fieldsRead().end());
     }
-    std::string key;
-    std::vector<std::size_t> fieldsRead;
-    for (const TagState& tag : tags_)
-        fieldsRead.insert(fieldsRead.end(), tag.expression->fieldsRead().begin(),
-                          tag.expression->fieldsRead().end());
-    records.forEachReading(fieldsRead, [&](std::uint32_t record, const RecordSource& values) {
-        if (record == 0)
-            throw DatabaseError("Index file \"" + path() + "\": record numbers start at 1");
-        for (std::size_t i = 0; i < tags_.size(); ++i) {
-            evaluateInto(tags_[i], record, values, key);
-            sorters[i]->add(key, record);
-        }
-    });
+}
 
+MdxIndex::RebuildKeys::~RebuildKeys() = default;
+
+void MdxIndex::RebuildKeys::add(std::uint32_t record, const RecordSource& values)
+{
+    if (record == 0)
+        throw DatabaseError("Index file \"" + index_.path() + "\": record numbers start at 1");
+    for (std::size_t i = 0; i < sorters_.size(); ++i) {
+        index_.evaluateInto(index_.tags_[i], record, values, key_);
+        sorters_[i]->add(key_, record);
+    }
+}
+
+void MdxIndex::rebuild(LiveRecords& records)
+{
+    RebuildKeys keys(*this, records.expectedCount());
+    records.forEachReading(keys.fieldsRead(), [&](std::uint32_t record, const RecordSource& values) {
+        keys.add(record, values);
+    });
+    rebuild(keys);
+}
+
+void MdxIndex::rebuild(RebuildKeys& keys)
+{
+    if (&keys.index_ != this || keys.sorters_.size() != tags_.size())
+        throw std::logic_error("index rebuilt from keys gathered for other tags");
     changing([&] {
         storage_->resetBlocks();
         // First a sound file of empty tags, so that a rebuild killed halfway leaves a file that opens.
@@ -549,7 +563,7 @@ void MdxIndex::rebuild(LiveRecords& records)
         storage_->flush();
         for (std::size_t i = 0; i < tags_.size(); ++i) {
             TagState& tag = tags_[i];
-            MdxKeySorter& sorter = *sorters[i];
+            MdxKeySorter& sorter = *keys.sorters_[i];
             storage_->release(tag.shape.rootPage);
             const std::uint64_t entries = tag.shape.unique ? sorter.distinctKeys() : sorter.size();
             MdxTreeBuilder builder(*storage_, tag.shape, entries);

@@ -15,6 +15,7 @@
 
 namespace dbase {
 
+class MdxKeySorter;
 class MdxStorage;
 class MdxTree;
 
@@ -148,6 +149,28 @@ public:
     void deleteTag(std::string_view name);
     // Rebuilds every tag from the records into a fresh file body.
     void rebuild(LiveRecords& records);
+    // The keys of every tag gathered record by record, for a rebuild that comes later: a pack gathers them
+    // while it copies the records, and rebuilds once the new table is in place.
+    class RebuildKeys
+    {
+    public:
+        RebuildKeys(MdxIndex& index, std::uint64_t expectedRecords);
+        ~RebuildKeys();
+        RebuildKeys(const RebuildKeys&) = delete;
+        RebuildKeys& operator=(const RebuildKeys&) = delete;
+        // The fields the keys are made of.
+        const std::vector<std::size_t>& fieldsRead() const { return fieldsRead_; }
+        void add(std::uint32_t record, const RecordSource& values);
+
+    private:
+        friend class MdxIndex;
+        MdxIndex& index_;
+        std::vector<std::unique_ptr<MdxKeySorter>> sorters_;
+        std::vector<std::size_t> fieldsRead_;
+        std::string key_;
+    };
+    // Refuses (logic_error) keys gathered for another index or before the tags changed.
+    void rebuild(RebuildKeys& keys);
 
     // --- Keys ------------------------------------------------------------------------------------------
     std::string keyOf(std::string_view tag, const RecordSource& values) const;

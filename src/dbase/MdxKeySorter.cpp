@@ -130,6 +130,14 @@ void MdxKeySorter::reserve(std::uint64_t entries)
 void MdxKeySorter::add(std::string_view key, std::uint32_t record)
 {
     recordsAscending_ = (memory_.empty() || record > lastRecord_) && (memory_.empty() || recordsAscending_);
+    // Keys that come in tag order (a key of the record number, entries added in record order) need no sort.
+    if (!memory_.empty() && inOrder_) {
+        const char* previous = memory_.data() + memory_.size() - recordBytes();
+        int order = std::memcmp(previous, key.data(), keyLength_);
+        if (descending_)
+            order = -order;
+        inOrder_ = order < 0 || (order == 0 && record > lastRecord_);
+    }
     lastRecord_ = record;
     memory_.insert(memory_.end(), key.begin(), key.end());
     std::uint8_t number[4];
@@ -145,6 +153,13 @@ void MdxKeySorter::sortMemory()
 {
     if (sorted_)
         return;
+    if (inOrder_) {
+        order_.resize(memory_.size() / recordBytes());
+        for (std::uint32_t i = 0; i < order_.size(); ++i)
+            order_[i] = i;
+        sorted_ = true;
+        return;
+    }
     // Numbers first, which compare in one step; whole keys only where the first eight bytes tie. Most
     // ties are equal keys (a country, a mark), and entries added in record order stay in it among those.
     const std::size_t size = recordBytes();
@@ -215,6 +230,7 @@ void MdxKeySorter::spill()
     memory_.clear();
     order_.clear();
     sorted_ = true;
+    inOrder_ = true;
 }
 
 void MdxKeySorter::merge(const Sink& sink, bool firstOfEachKey)

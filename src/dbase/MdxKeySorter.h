@@ -65,6 +65,8 @@ private:
     // Whether the entries in memory came in ascending record order, so that equal keys are in order.
     bool recordsAscending_ = true;
     std::uint32_t lastRecord_ = 0;
+    // Whether the entries in memory came in tag order already.
+    bool inOrder_ = true;
 };
 
 } // namespace dbase

@@ -187,8 +187,9 @@ struct Table::Impl
     std::vector<std::uint32_t> writeChangedMemosLocked(std::string& rowImage, const std::string* before);
 
     void stampDateLocked();
-    // Pack: copies the live records, with their memo values, into new files; returns how many.
-    std::uint32_t copyLiveRecords(File& target, MemoFile* targetMemo);
+    // Pack: copies the live records, with their memo values, into new files and hands each to keys under its
+    // new number; returns how many.
+    std::uint32_t copyLiveRecords(File& target, MemoFile* targetMemo, MdxIndex::RebuildKeys* keys);
 };
 
 } // namespace dbase

@@ -57,7 +57,7 @@ bool completeInterruptedPack(File& table, bool exclusive)
     return renamed;
 }
 
-std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo)
+std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo, MdxIndex::RebuildKeys* keys)
 {
     namespace fc = fieldcodec;
     constexpr std::size_t writeBytes = 1024 * 1024;
@@ -82,6 +82,11 @@ std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo)
                 [&](std::uint32_t recordNumber, std::string_view stored) {
                     if (stored[0] == '*')
                         return;
+                    ++live;
+                    // The keys under the record's new number, from its values as they are (memo texts from
+                    // the old file).
+                    if (keys)
+                        keys->add(live, RecordValues(header, stored, memo.isOpen() ? &memo : nullptr));
                     const std::size_t at = out.size();
                     out.append(stored);
                     for (const FieldDescriptor& f : header.fields) {
@@ -102,7 +107,6 @@ std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo)
                         }
                         out.replace(at + f.offset, f.length, fc::formatMemoBlock(moved, f.length));
                     }
-                    ++live;
                     if (out.size() >= writeBytes) {
                         target.write(written, out);
                         // The disk starts on it now rather than when the pack is made durable.
@@ -141,7 +145,11 @@ void Table::pack(bool regenerate)
     DbfHeader packed = t.header;
     packed.recordCount = 0;
     newTable.write(0, packed.serialize());
-    packed.recordCount = t.copyLiveRecords(newTable, newMemo ? &*newMemo : nullptr);
+    // The tags' keys are gathered on the way: the new table is not read again.
+    std::optional<MdxIndex::RebuildKeys> keys;
+    if (t.index)
+        keys.emplace(*t.index, t.header.recordCount);
+    packed.recordCount = t.copyLiveRecords(newTable, newMemo ? &*newMemo : nullptr, keys ? &*keys : nullptr);
     packed.stampToday();
     newTable.write(1, packed.dateAndCount());
     newTable.sync();
@@ -166,7 +174,7 @@ void Table::pack(bool regenerate)
         t.memo = std::move(*newMemo);
     t.header = packed;
     if (t.index) {
-        t.rebuildIndexLocked();
+        t.index->rebuild(*keys);
         update.commit();
         t.index->sync();
     }
