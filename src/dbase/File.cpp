@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -241,6 +242,24 @@ void File::lockWaiting(std::uint64_t offset, bool exclusive, std::chrono::millis
 void File::unlock(std::uint64_t offset)
 {
     setLock(fd_, F_UNLCK, offset);
+}
+
+std::optional<std::uint64_t> File::lockedElsewhere(std::uint64_t offset, std::uint64_t length) const
+{
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(offset);
+    lock.l_len = static_cast<off_t>(length);
+    while (::fcntl(fd_, F_OFD_GETLK, &lock) != 0) {
+        if (errno != EINTR)
+            fail("cannot examine the locks of");
+    }
+    if (lock.l_type == F_UNLCK)
+        return std::nullopt;
+    return std::max<std::uint64_t>(offset, static_cast<std::uint64_t>(lock.l_start));
 }
 
 } // namespace dbase

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,9 @@ public:
     void lockWaiting(std::uint64_t offset, bool exclusive, std::chrono::milliseconds timeout,
                      const char* busyMessage);
     void unlock(std::uint64_t offset);
+    // A byte from offset on, length bytes, that another open file description holds locked (shared or
+    // exclusive), or nothing when there is none. Not necessarily the first such byte.
+    std::optional<std::uint64_t> lockedElsewhere(std::uint64_t offset, std::uint64_t length) const;
 
 private:
     [[noreturn]] void fail(const char* what) const;

@@ -46,7 +46,9 @@ void installBusHandler()
         {
         };
         action.sa_sigaction = onBusError;
-        action.sa_flags = SA_SIGINFO;
+        // Not blocked while it runs: the jump out of it then needs no signal mask restored, and a copy
+        // saves none, which would cost a call to the system each time.
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         ::sigaction(SIGBUS, &action, &previousBusAction);
     });
@@ -54,7 +56,8 @@ void installBusHandler()
 
 // Plain copies only: a fault leaves this function by a jump, past no destructor.
 [[gnu::noinline]] void copyEveryRecord(const char* from, std::size_t count, std::size_t recordLength,
-                     const std::pair<std::uint32_t, std::uint32_t>* ranges, std::size_t rangeCount, char* to)
+                                       const std::pair<std::uint32_t, std::uint32_t>* ranges,
+                                       std::size_t rangeCount, char* to)
 {
     for (std::size_t record = 0; record < count; ++record) {
         const std::size_t at = record * recordLength;
@@ -63,13 +66,34 @@ void installBusHandler()
     }
 }
 
+[[gnu::noinline]] void copyBytes(char* to, const char* from, std::size_t size)
+{
+    std::memcpy(to, from, size);
+}
+
+[[noreturn]] void cutShort(const std::string& path)
+{
+    throw DatabaseError("the file " + path + " was cut short by another program while it was in use");
+}
+
+} // namespace
+
 std::size_t systemPageSize()
 {
     static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return size;
 }
 
-} // namespace
+void copyMappedBytes(char* to, const char* from, std::size_t size, const std::string& path)
+{
+    installBusHandler();
+    sigjmp_buf jump;
+    if (sigsetjmp(jump, 0) != 0)
+        cutShort(path);
+    activeCopy = &jump;
+    copyBytes(to, from, size);
+    activeCopy = nullptr;
+}
 
 FileWindow::FileWindow(const File& file, std::uint64_t offset, std::size_t size) : file_(file)
 {
@@ -93,9 +117,8 @@ void FileWindow::copyRanges(std::size_t count, std::size_t recordLength, const B
                             char* target) const
 {
     sigjmp_buf jump;
-    if (sigsetjmp(jump, 1) != 0)
-        throw DatabaseError("the file " + file_.path() +
-                            " was cut short by another program while it was read");
+    if (sigsetjmp(jump, 0) != 0)
+        cutShort(file_.path());
     activeCopy = &jump;
     copyEveryRecord(data_, count, recordLength, ranges.data(), ranges.size(), target);
     activeCopy = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,5 +40,11 @@ private:
     std::size_t mappedSize_ = 0;
     const char* data_ = nullptr; // the byte at offset
 };
+
+// The system's page size, which mappings start at.
+std::size_t systemPageSize();
+// Copies bytes from or to a mapping of the file at path: a file cut short meanwhile makes it fail with
+// DatabaseError instead of a bus error.
+void copyMappedBytes(char* to, const char* from, std::size_t size, const std::string& path);
 
 } // namespace dbase

@@ -46,6 +46,19 @@ Table::Impl::TableLock::~TableLock()
 void Table::Impl::releaseBatchLock() noexcept
 {
     batch = false;
+    freeFrom = freeTo = 0;
+    // An edit begun inside the batch took no lock of its own: it takes one now, before others may come in.
+    if (state == State::Edit && lockedRecord == 0 && current != 0 &&
+        dbf.tryLock(lockbytes::record(current), true))
+        lockedRecord = current;
+    if (mapped) {
+        try {
+            mapped->cutBack(header.recordCount);
+        } catch (...) {
+            // zeros after the end-of-file mark, which every reader ignores
+        }
+        mapped.reset();
+    }
     if (memo.isOpen()) {
         try {
             memo.endHeldChanges();
@@ -92,6 +105,28 @@ void Table::Impl::requireWritable() const
         throw DatabaseError("the index of the table " + dbf.path() + " is read-only");
     if (!indexProblem.empty())
         throw DatabaseError("the table " + dbf.path() + " is read-only: " + indexProblem);
+}
+
+bool Table::Impl::freeInBatch(std::uint32_t recordNumber)
+{
+    if (!batch)
+        return false;
+    if (recordNumber >= freeFrom && recordNumber < freeTo)
+        return true;
+    constexpr std::uint32_t span = 8192;
+    std::uint64_t end = lockbytes::record(recordNumber) + span;
+    for (;;) {
+        const std::uint64_t start = lockbytes::record(recordNumber);
+        const std::optional<std::uint64_t> locked = dbf.lockedElsewhere(start, end - start);
+        if (!locked) {
+            freeFrom = recordNumber;
+            freeTo = static_cast<std::uint32_t>(recordNumber + (end - start));
+            return true;
+        }
+        if (*locked <= start)
+            return false;
+        end = *locked;
+    }
 }
 
 void Table::Impl::requireEditing() const
@@ -149,6 +184,11 @@ void Table::Impl::repairAtOpenLocked()
 
 std::string Table::Impl::readRecordLocked(std::uint32_t recordNumber) const
 {
+    if (mapped) {
+        std::string bytes;
+        mapped->read(recordNumber, 1, bytes);
+        return bytes;
+    }
     return dbf.read(header.recordOffset(recordNumber), header.recordLength);
 }
 
@@ -160,15 +200,26 @@ void Table::Impl::storeRecordLocked(std::uint32_t recordNumber, const std::strin
     indexRecordLocked(recordNumber, before, after);
     if (recordNumber > header.recordCount) {
         // An append: the record (with the end-of-file mark) before the count that makes it visible.
-        dbf.write(header.recordOffset(recordNumber), after + DbfHeader::endOfFile);
-        header.recordCount = recordNumber;
         header.stampToday();
-        dbf.write(1, header.dateAndCount());
+        std::string dateAndCount = header.dateAndCount();
+        writeU32(dateAndCount, 3, recordNumber);
+        if (mapped) {
+            mapped->write(recordNumber, after, true);
+            mapped->writeDateAndCount(dateAndCount);
+        } else {
+            dbf.write(header.recordOffset(recordNumber), after + DbfHeader::endOfFile);
+            dbf.write(1, dateAndCount);
+        }
+        header.recordCount = recordNumber;
     } else {
-        if (before && (*before)[0] != after[0] && before->compare(1, std::string::npos, after, 1) == 0)
-            dbf.write(header.recordOffset(recordNumber), after.substr(0, 1)); // only the deletion flag
+        const bool flagOnly =
+            before && (*before)[0] != after[0] && before->compare(1, std::string::npos, after, 1) == 0;
+        const std::string_view bytes =
+            flagOnly ? std::string_view(after).substr(0, 1) : std::string_view(after);
+        if (mapped)
+            mapped->write(recordNumber, bytes, false);
         else
-            dbf.write(header.recordOffset(recordNumber), after);
+            dbf.write(header.recordOffset(recordNumber), bytes);
         stampDateLocked();
     }
     noteTableStateLocked();
@@ -198,6 +249,7 @@ Table::Impl::Walk Table::Impl::walkLocked(std::uint32_t from, int step, std::int
     if (wanted <= 0)
         return walk;
     const std::size_t length = header.recordLength;
+    std::string chunk;
     // One record first: it is usually live. Skipping goes on in large chunks.
     std::size_t batch = wanted == 1 ? 1 : std::max<std::size_t>(1, (256 * 1024) / length);
     std::int64_t at = from;
@@ -207,8 +259,10 @@ Table::Impl::Walk Table::Impl::walkLocked(std::uint32_t from, int step, std::int
             const auto n =
                 static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(batch), available));
             const std::int64_t lowest = step > 0 ? at : at - static_cast<std::int64_t>(n) + 1;
-            const std::string chunk =
-                dbf.read(header.recordOffset(static_cast<std::uint32_t>(lowest)), n * length);
+            if (mapped)
+                mapped->read(static_cast<std::uint32_t>(lowest), static_cast<std::uint32_t>(n), chunk);
+            else
+                dbf.readInto(header.recordOffset(static_cast<std::uint32_t>(lowest)), n * length, chunk);
             for (std::size_t i = 0; i < n && walk.passed < wanted; ++i) {
                 const std::size_t index = step > 0 ? i : n - 1 - i;
                 if (chunk[index * length] == '*')
@@ -556,7 +610,8 @@ void Table::edit()
         throw DatabaseError("there is no current record to edit");
     d->requireWritable();
     const std::uint32_t target = d->current;
-    if (!d->dbf.tryLock(lockbytes::record(target), true))
+    const bool locking = !d->freeInBatch(target);
+    if (locking && !d->dbf.tryLock(lockbytes::record(target), true))
         throw LockError("Record locked by another user");
     try {
         // What the last holder of the lock posted, memo values included, is what gets edited.
@@ -567,10 +622,11 @@ void Table::edit()
         d->editedFrom = fresh;
         d->showRecordLocked(target, std::move(fresh));
     } catch (...) {
-        d->dbf.unlock(lockbytes::record(target));
+        if (locking)
+            d->dbf.unlock(lockbytes::record(target));
         throw;
     }
-    d->lockedRecord = target;
+    d->lockedRecord = locking ? target : 0;
     d->modified = false;
     d->state = State::Edit;
 }
@@ -609,6 +665,10 @@ void Table::post()
             d->current = d->header.recordCount;
         } else {
             const std::string& before = d->editedFrom;
+            // An edit begun in a batch whose lock another user took when the batch ended: the post goes
+            // only over the record as it was read.
+            if (!d->batch && d->lockedRecord == 0 && d->readRecordLocked(d->current) != before)
+                throw LockError("Record changed by another user");
             const std::vector<std::uint32_t> replaced = d->writeChangedMemosLocked(image, &before);
             d->storeRecordLocked(d->current, &before, image);
             for (std::uint32_t block : replaced)
@@ -663,7 +723,8 @@ void Table::deleteRecord()
         throw DatabaseError("there is no current record to delete");
     d->requireWritable();
     const std::uint32_t target = d->current;
-    if (d->lockedRecord != target && !d->dbf.tryLock(lockbytes::record(target), true))
+    if (d->lockedRecord != target && !d->freeInBatch(target) &&
+        !d->dbf.tryLock(lockbytes::record(target), true))
         throw LockError("Record locked by another user");
     d->lockedRecord = target;
     d->state = State::Browse;
@@ -696,6 +757,7 @@ void Table::beginBatch()
     Impl::TableLock lock(*d, true);
     if (d->index)
         d->index->beginUpdate();
+    d->mapped = std::make_unique<MappedRecords>(d->dbf, d->header);
     lock.keep();
     d->batch = true;
     if (d->memo.isOpen())

@@ -2,6 +2,7 @@
 
 #include "DbfHeader.h"
 #include "File.h"
+#include "MappedRecords.h"
 #include "MdxIndex.h"
 #include "MemoFile.h"
 #include "Table.h"
@@ -29,8 +30,14 @@ struct Table::Impl
     MemoFile memo;
     DbfHeader header;
     bool exclusive = false;
-    // While a batch is open this object holds the table-wide write lock and an index update.
+    // While a batch is open this object holds the table-wide write lock and an index update, and reads and
+    // writes the records through a mapping of the file. Records from freeFrom to freeTo (excluded) were seen
+    // unlocked by others during the batch: while it holds the table, another user who locks one of them
+    // reads it only after the batch, so an edit inside the batch takes no lock of its own for them.
     bool batch = false;
+    std::unique_ptr<MappedRecords> mapped;
+    std::uint32_t freeFrom = 0;
+    std::uint32_t freeTo = 0;
     // The production index, when the header says there is one.
     std::unique_ptr<MdxIndex> index;
     // Why the index cannot be kept current (a tag this engine cannot evaluate): writing would leave it
@@ -96,6 +103,8 @@ struct Table::Impl
     void requireExclusive(const char* operation) const;
     void requireWritable() const;
     void requireEditing() const;
+    // Whether no other table object holds the record's lock, as far as the batch needs to know.
+    bool freeInBatch(std::uint32_t recordNumber);
     const FieldDescriptor& field(std::size_t index) const;
     std::string_view fieldBytes(std::size_t index) const;
     void putFieldBytes(std::size_t index, std::string_view bytes);
