@@ -1,3 +1,4 @@
+#include "dbase/DbfHeader.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "dbase/TableCheck.h"
@@ -414,6 +415,64 @@ TEST_F(TableTest, CursorsSeeRecordsAppendedElsewhereBehindDeletedOnes)
     browse.last();
     EXPECT_EQ(browse.asString(Title), "five");
     EXPECT_EQ(browse.recordCount(), 4);
+}
+
+// A batch edits records no one else has locked without locking them, and leaves alone the ones others hold;
+// an edit still open when the batch ends keeps its record from others. Appends in a batch leave a file of
+// exactly its records and a memo file whose header names its end.
+TEST_F(TableTest, BatchesRespectOthersLocksAndLeaveExactFiles)
+{
+    Table batch;
+    batch.open(folder.path(), "stamps.dbf");
+    appendTitles(batch, {"one", "two", "three", "four"});
+    Table other;
+    other.open(folder.path(), "stamps.dbf");
+    ASSERT_TRUE(other.gotoBookmark(2));
+    other.edit();
+
+    batch.beginBatch();
+    for (batch.first(); !batch.eof(); batch.next()) {
+        try {
+            batch.edit();
+            batch.setString(Title, batch.asString(Title) + " in batch");
+            batch.post();
+        } catch (const LockError&) {
+            batch.cancel();
+        }
+    }
+    for (int i = 5; i <= 3000; ++i) {
+        batch.append();
+        batch.setNumber(Number, i);
+        batch.setMemoLines(Notes, {"note " + std::to_string(i)});
+        batch.post();
+    }
+    ASSERT_TRUE(batch.gotoBookmark(3));
+    batch.edit();
+    batch.endBatch();
+    Table third;
+    third.open(folder.path(), "stamps.dbf");
+    ASSERT_TRUE(third.gotoBookmark(3));
+    EXPECT_THROW(third.edit(), LockError) << "the edit begun in the batch holds its record now";
+    batch.setString(Title, "three again");
+    batch.post();
+    other.cancel();
+
+    std::vector<std::string> titles = titlesForward(third);
+    titles.resize(4);
+    EXPECT_EQ(titles, (std::vector<std::string>{"one in batch", "two", "three again", "four in batch"}));
+    EXPECT_EQ(third.recordCount(), 3000);
+    third.close();
+    batch.close();
+    other.close();
+    EXPECT_EQ(fixtures::readFile(folder.file("stamps.dbf")).size(),
+              DbfHeader::fixedSize + 8 * 32 + 1 + 3000 * 93 + 1);
+    const std::string memo = fixtures::readFile(folder.file("stamps.dbt"));
+    const auto nextBlock = static_cast<std::size_t>(static_cast<unsigned char>(memo[0])) |
+                           static_cast<std::size_t>(static_cast<unsigned char>(memo[1])) << 8 |
+                           static_cast<std::size_t>(static_cast<unsigned char>(memo[2])) << 16;
+    EXPECT_EQ(nextBlock * 512, memo.size()) << "the memo header names the end of the values again";
+    const CheckReport report = checkTable(folder.path(), "stamps.dbf");
+    EXPECT_TRUE(report.sound()) << (report.problems.empty() ? "" : report.problems.front());
 }
 
 TEST_F(TableTest, ExclusiveUseIsRefusedWhileOpenElsewhere)
