@@ -1,5 +1,6 @@
 #include "StampGenerator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -206,11 +207,16 @@ void storeStamp(dbase::Table& target, const std::vector<dbase::FieldSpec>& colum
 void appendStamps(dbase::Table& target, const std::vector<dbase::FieldSpec>& columns, std::int64_t count,
                   std::uint64_t seed)
 {
+    constexpr std::int64_t perBatch = 10000;
     StampGenerator generator(columns, seed);
-    for (std::int64_t n = 1; n <= count; ++n) {
-        target.append();
-        storeStamp(target, columns, generator.next(n));
-        target.post();
+    for (std::int64_t n = 1; n <= count;) {
+        dbase::TableBatch batch(target);
+        for (const std::int64_t end = std::min(count, n + perBatch - 1); n <= end; ++n) {
+            target.append();
+            storeStamp(target, columns, generator.next(n));
+            target.post();
+        }
+        batch.end();
     }
 }
 

@@ -48,7 +48,7 @@ private:
 // Writes one generated record into the table's new row (blank cells stay blank).
 void storeStamp(dbase::Table& target, const std::vector<dbase::FieldSpec>& columns,
                 const std::vector<Cell>& cells);
-// Appends records generated from the seed, numbered 1 … count, one post each.
+// Appends records generated from the seed, numbered 1 … count, one post each, in batches of the table.
 void appendStamps(dbase::Table& target, const std::vector<dbase::FieldSpec>& columns, std::int64_t count,
                   std::uint64_t seed);
 

@@ -162,15 +162,17 @@ int main(int argc, char** argv)
     std::printf("| %-44s | %9s | %7s | %s | %6s |\n", "step", "ms", "goal ms", "met", "ratio");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str(), "-----", std::string(8, '-').c_str());
+    // A browsing step within one frame; a sort change with its tag in place within 50 ms.
+    constexpr double frame = 16;
     row("first show (open, count letters, first page)", openMs, 2000, reference);
     row("sort by a new tag (description)", newDescriptionTag, 2000, reference);
     row("sort by a new tag (country)", newCountryTag, 2000, reference);
     row("sort change, tag exists", sortSwitch, 50, reference);
-    row("select a letter", selectLetter, 50, reference);
-    row("next page (description order)", nextPage, 50, reference);
-    row("first page, then last page of the letter", lastPage, 50, reference);
-    row("next page (entry order)", entryPage, 50, reference);
-    row("open a record from its button", openRecord, 50, reference);
+    row("select a letter", selectLetter, frame, reference);
+    row("next page (description order)", nextPage, frame, reference);
+    row("first page, then last page of the letter", lastPage, frame, reference);
+    row("next page (entry order)", entryPage, frame, reference);
+    row("open a record from its button", openRecord, frame, reference);
     window.close();
     return 0;
 }

@@ -8,8 +8,9 @@ namespace dbase {
 
 namespace {
 
-// Files whose counts stay after their last index object closed: the most recently used ones.
-constexpr std::size_t keptFiles = 4;
+// Files whose counts stay after their last index object closed: the most recently used ones, as long as
+// their counts take no more than this together. A program opens many small tables beside its large one.
+constexpr std::size_t keptBytes = 8u << 20;
 
 struct Registry
 {
@@ -37,8 +38,11 @@ std::shared_ptr<MdxCounts> MdxCounts::forFile(std::pair<std::uint64_t, std::uint
     }
     r.recent.remove(counts);
     r.recent.push_front(counts);
-    if (r.recent.size() > keptFiles)
-        r.recent.pop_back();
+    std::size_t bytes = 0;
+    for (auto kept = r.recent.begin(); kept != r.recent.end();) {
+        bytes += (*kept)->bytes();
+        kept = bytes > keptBytes && kept != r.recent.begin() ? r.recent.erase(kept) : std::next(kept);
+    }
     std::erase_if(r.files, [](const auto& file) { return file.second.expired(); });
     return counts;
 }
@@ -97,10 +101,15 @@ void MdxCounts::add(std::uint32_t page, int delta)
     if (block >= entries_.size() || entries_[block] == unknown)
         return;
     std::uint32_t& entries = entries_[block];
-    if ((delta < 0 && entries == 0) || (delta > 0 && entries + 1 == unknown))
-        entries = unknown; // not what this count can be: it is no longer trusted
-    else
-        entries = static_cast<std::uint32_t>(static_cast<std::int64_t>(entries) + delta);
+    const std::int64_t changed = static_cast<std::int64_t>(entries) + delta;
+    // A count this cannot be is no longer trusted.
+    entries = changed < 0 || changed >= unknown ? unknown : static_cast<std::uint32_t>(changed);
+}
+
+std::size_t MdxCounts::bytes() const
+{
+    const std::lock_guard lock(mutex_);
+    return entries_.capacity() * sizeof(std::uint32_t);
 }
 
 void MdxCounts::forget(std::uint32_t page)

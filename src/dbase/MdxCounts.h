@@ -19,7 +19,8 @@ namespace dbase {
 // finds what its earlier opens counted. The counts follow every change this process makes to the file. They
 // are good while the file's header, size and time of last change are what this process last left there;
 // when another process has changed the file, or a change of ours was abandoned, they are forgotten. Memory is
-// bounded: counts are kept for the first maxBlocks blocks of a file and for a few files at a time.
+// bounded: counts are kept for the first maxBlocks blocks of a file, and for files no longer open only up to
+// a total.
 class MdxCounts
 {
 public:
@@ -47,9 +48,11 @@ public:
 
     std::uint32_t get(std::uint32_t page) const;
     void set(std::uint32_t page, std::uint64_t entries);
-    // When the count is known: one entry more (delta +1) or less (-1).
+    // When the count is known: delta entries more (or fewer).
     void add(std::uint32_t page, int delta);
     void forget(std::uint32_t page);
+    // The memory the counts take.
+    std::size_t bytes() const;
 
     MdxCounts() = default;
     MdxCounts(const MdxCounts&) = delete;

@@ -1,5 +1,9 @@
 #include "MdxFileIo.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -41,6 +45,13 @@ bool readFully(int fd, void* data, std::size_t size, std::uint64_t offset)
     auto* bytes = static_cast<unsigned char*>(data);
     return transferFully(
         size, offset, [&](std::size_t done, off_t at) { return ::pread(fd, bytes + done, size - done, at); });
+}
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 void adviseLargePages(void* data, std::size_t size)

@@ -14,4 +14,8 @@ bool readFully(int fd, void* data, std::size_t size, std::uint64_t offset);
 // first touched costs more than filling it. Only a hint; nothing happens where it is not supported.
 void adviseLargePages(void* data, std::size_t size);
 
+// Gives memory freed by the process back to the system, where the C library keeps it otherwise: after a
+// large cache was emptied, its memory would be counted against everything the process does later.
+void releaseFreedMemory();
+
 } // namespace dbase::mdx

@@ -207,6 +207,7 @@ const MdxIndex::TagState& MdxIndex::tag(std::string_view name) const
 
 MdxIndex::TagState& MdxIndex::usableTag(std::string_view name)
 {
+    applyGathered(); // whoever looks at a tag sees every change
     TagState& found = tag(name);
     if (!found.problem.empty())
         throw DatabaseError("Index file \"" + path() + "\": " + found.problem);
@@ -253,6 +254,7 @@ void MdxIndex::endUpdate()
     if (updateDepth_ == 0 || --updateDepth_ > 0)
         return;
     try {
+        applyGathered();
         patchTagHeaders();
         storage_->endUpdate();
     } catch (...) {
@@ -267,8 +269,74 @@ void MdxIndex::abandonUpdate()
     if (updateDepth_ == 0)
         return;
     updateDepth_ = 0;
+    gathered_.clear();
     storage_->abandonUpdate();
     loadTags();
+}
+
+void MdxIndex::gatherChanges(bool gather)
+{
+    gathering_ = gather;
+}
+
+bool MdxIndex::gathers(const TagState& tag) const
+{
+    // A unique tag asks at every insert whether its key is taken.
+    return gathering_ && updateDepth_ > 0 && !tag.shape.unique;
+}
+
+void MdxIndex::gather(std::size_t tag, bool insert, std::string key, std::uint32_t record)
+{
+    constexpr std::size_t maxGathered = 32768;
+    gathered_.push_back({static_cast<std::uint32_t>(tag), insert, std::move(key), record});
+    if (gathered_.size() >= maxGathered)
+        applyGathered();
+}
+
+// Every tag's gathered changes, in tag order. An entry taken out and put back (or the other way round) in
+// the meantime stays as it was; the rest go out, then in, many to one leaf at a time.
+void MdxIndex::applyGathered()
+{
+    if (gathered_.empty())
+        return;
+    std::vector<Gathered> changes = std::move(gathered_);
+    gathered_.clear();
+    std::vector<std::size_t> order(changes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (std::size_t t = 0; t < tags_.size(); ++t) {
+        MdxTree tree = treeOf(tags_[t]);
+        std::vector<std::size_t> mine;
+        for (const std::size_t i : order)
+            if (changes[i].tag == t)
+                mine.push_back(i);
+        if (mine.empty())
+            continue;
+        std::stable_sort(mine.begin(), mine.end(), [&](std::size_t a, std::size_t b) {
+            const int keys = tree.compareKeys(changes[a].key, changes[b].key);
+            return keys != 0 ? keys < 0 : changes[a].record < changes[b].record;
+        });
+        std::vector<IndexEntry> removals;
+        std::vector<IndexEntry> insertions;
+        for (std::size_t first = 0; first < mine.size();) {
+            std::size_t last = first;
+            while (last + 1 < mine.size() && changes[mine[last + 1]].record == changes[mine[first]].record &&
+                   changes[mine[last + 1]].key == changes[mine[first]].key)
+                ++last;
+            // Arrival order within one entry: there before the first change when that takes it out.
+            const bool before = !changes[mine[first]].insert;
+            const bool after = changes[mine[last]].insert;
+            Gathered& change = changes[mine[first]];
+            if (before && !after)
+                removals.push_back({std::move(change.key), change.record});
+            else if (!before && after)
+                insertions.push_back({std::move(change.key), change.record});
+            first = last + 1;
+        }
+        tree.removeSorted(removals);
+        tree.insertSorted(insertions);
+        noteChange(tags_[t], tree);
+    }
 }
 
 void MdxIndex::announceUpdate()
@@ -470,6 +538,7 @@ void MdxIndex::addTag(std::string_view name, std::string_view expression, bool d
                            });
 
     changing([&] {
+        applyGathered();
         tag.headerPage = storage_->allocate();
         MdxTreeBuilder builder(*storage_, tag.shape, sorter.size());
         sorter.merge([&](std::string_view key, std::uint32_t record) { builder.add(key, record); });
@@ -486,6 +555,7 @@ void MdxIndex::addTag(std::string_view name, std::string_view expression, bool d
 void MdxIndex::deleteTag(std::string_view name)
 {
     changing([&] {
+        applyGathered();
         TagState& doomed = tag(name);
         std::vector<std::uint32_t> pages;
         try {
@@ -550,6 +620,7 @@ void MdxIndex::rebuild(RebuildKeys& keys)
     if (&keys.index_ != this || keys.sorters_.size() != tags_.size())
         throw std::logic_error("index rebuilt from keys gathered for other tags");
     changing([&] {
+        gathered_.clear(); // the records say it all
         storage_->resetBlocks();
         // First a sound file of empty tags, so that a rebuild killed halfway leaves a file that opens.
         for (TagState& tag : tags_) {
@@ -613,8 +684,12 @@ bool MdxIndex::changeEveryTag(std::uint32_t record, const RecordSource& values, 
 {
     changing([&] {
         // Every key before the first change: a record that cannot be evaluated changes nothing.
-        const std::vector<std::string> keys = keysOf(record, values);
+        std::vector<std::string> keys = keysOf(record, values);
         for (std::size_t i = 0; i < tags_.size(); ++i) {
+            if (gathers(tags_[i])) {
+                gather(i, insert, std::move(keys[i]), record);
+                continue;
+            }
             MdxTree tree = treeOf(tags_[i]);
             if (insert)
                 tree.insert({keys[i], record});
@@ -658,11 +733,17 @@ bool MdxIndex::updateRecord(std::uint32_t record, const RecordSource& before, co
                 changes.push_back(std::move(change));
         }
         for (Change& change : changes) {
+            changed = true;
+            if (gathers(*change.tag)) {
+                const auto index = static_cast<std::size_t>(change.tag - tags_.data());
+                gather(index, false, std::move(change.oldKey), record);
+                gather(index, true, std::move(change.newKey), record);
+                continue;
+            }
             MdxTree tree = treeOf(*change.tag);
             tree.remove({std::move(change.oldKey), record});
             tree.insert({std::move(change.newKey), record});
             noteChange(*change.tag, tree);
-            changed = true;
         }
     });
     return changed;
@@ -745,6 +826,7 @@ void MdxIndex::forEachEntry(std::string_view name, const std::function<void(cons
 
 std::vector<std::string> MdxIndex::check()
 {
+    applyGathered();
     refresh();
     std::vector<std::string> problems;
     if (storage_->interrupted())

@@ -70,7 +70,7 @@ struct MdxOptions
     // Fixed, whatever the size of the table: a tag of a million keys is built and kept in the same memory
     // as one of ten thousand.
     std::size_t cacheBlocks = 16384;         // 16 MB of 1024-byte blocks
-    std::size_t sortMemoryBytes = 24u << 20; // for building tags; beyond it sorted runs go to a file
+    std::size_t sortMemoryBytes = 20u << 20; // for building tags; beyond it sorted runs go to a file
     std::string temporaryFolder;             // for those runs; empty is the system's temporary folder
 };
 
@@ -127,6 +127,10 @@ public:
     void announceUpdate();
     // A killed process left an update unfinished; only rebuild() clears it.
     bool interruptedUpdate() const;
+    // While on, the record changes of an update wait, gathered, and go into the tags in tag order when
+    // the update ends or a tag is looked at: a batch of many changes then costs a descent for each leaf it
+    // changes rather than for each change.
+    void gatherChanges(bool gather);
     // Forces written changes to stable storage.
     void sync();
     // The table as this index last saw it; empty for an index another program wrote.
@@ -220,6 +224,9 @@ private:
     bool keyMayChange(const TagState& tag, const RecordSource& before, const RecordSource& after) const;
     template <class Change>
     void changing(Change&& change);
+    bool gathers(const TagState& tag) const;
+    void gather(std::size_t tag, bool insert, std::string key, std::uint32_t record);
+    void applyGathered();
     void noteChange(TagState& tag, const MdxTree& tree);
     bool changeEntry(std::string_view tag, const std::function<bool(MdxTree&)>& change);
     bool changeEveryTag(std::uint32_t record, const RecordSource& values, bool insert);
@@ -232,6 +239,15 @@ private:
     MdxOptions options_;
     std::vector<TagState> tags_;
     int updateDepth_ = 0;
+    struct Gathered
+    {
+        std::uint32_t tag;
+        bool insert;
+        std::string key;
+        std::uint32_t record;
+    };
+    bool gathering_ = false;
+    std::vector<Gathered> gathered_;
 };
 
 } // namespace dbase

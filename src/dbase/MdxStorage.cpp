@@ -20,6 +20,8 @@ constexpr std::uint32_t readAheadBlocks = 16;
 constexpr std::uint32_t readAheadReach = 8 * mdx::pagesPerBlock;
 constexpr std::uint32_t writeRunBlocks = 64;
 constexpr std::uint32_t glanceBlocks = 64;
+// A cache of this many blocks gives its memory back to the system when it is emptied.
+constexpr std::size_t largeCache = 1024;
 
 std::uint32_t blockIndex(std::uint32_t page)
 {
@@ -85,6 +87,7 @@ MdxStorage::~MdxStorage()
         }
     }
     ::close(fd_);
+    clearCache();
 }
 
 void MdxStorage::create(const std::string& path, std::string_view tableName)
@@ -509,11 +512,15 @@ void MdxStorage::eraseSlot(std::uint32_t page)
 
 void MdxStorage::clearCache()
 {
+    const bool large = slots_.size() >= largeCache;
     slots_.clear();
     freed_.clear();
     std::fill(table_.begin(), table_.end(), 0);
     hand_ = 0;
     dirty_.clear();
+    // Thousands of freed blocks would stay with the process, to be counted against every later step.
+    if (large)
+        mdx::releaseFreedMemory();
 }
 
 void MdxStorage::write(std::uint32_t page, const MdxBlock::Bytes& bytes)

@@ -886,6 +886,133 @@ bool MdxTree::remove(const IndexEntry& raw)
     return true;
 }
 
+void MdxTree::noteCountAlong(const std::vector<Level>& path, int change)
+{
+    for (const Level& level : path) {
+        if (std::find(written_.begin(), written_.end(), level.node.page) == written_.end())
+            storage_.counts().add(level.node.page, change);
+    }
+}
+
+void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
+{
+    for (std::size_t i = 0; i < entries.size();) {
+        const IndexEntry first = padded(entries[i]);
+        written_.clear();
+        const Cursor cursor = descend(beforeEntry(first), false);
+        const Level& leaf = cursor.levels.back();
+        const MdxPageView& view = leaf.node.view;
+        const std::uint32_t count = view.count();
+        // At the end of a leaf the entry may belong to the next one; a full leaf splits: one by one.
+        if (shape_.unique || leaf.index >= count || count >= shape_.capacity) {
+            insert(entries[i++]);
+            continue;
+        }
+        // The entries that fall before the leaf's last entry, as many as it has room for.
+        std::vector<std::pair<std::uint32_t, IndexEntry>> added; // before which entry of the leaf
+        std::uint32_t from = leaf.index;
+        std::optional<IndexEntry> previous;
+        for (; i < entries.size() && count + added.size() < shape_.capacity; ++i) {
+            IndexEntry entry = padded(entries[i]);
+            if (previous && !follows(entry, *previous))
+                break; // not in order: the rest goes on from a new descent
+            const Boundary boundary = beforeEntry(entry);
+            std::uint32_t low = from;
+            std::uint32_t high = count;
+            while (low < high) {
+                const std::uint32_t mid = low + (high - low) / 2;
+                if (isLeft(boundary, view.key(mid), view.pointer(mid)))
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            if (low >= count)
+                break;
+            previous = entry;
+            from = low;
+            if (view.key(low) == entry.key && view.pointer(low) == entry.record)
+                continue; // there already
+            added.emplace_back(low, std::move(entry));
+        }
+        if (added.empty())
+            continue;
+        MdxBlock::Bytes bytes{};
+        const auto total = static_cast<std::uint32_t>(count + added.size());
+        mdx::put32(&bytes[mdx::entryCountOffset], total);
+        std::size_t next = 0;
+        std::uint32_t out = 0;
+        const auto put = [&](std::uint32_t record, std::string_view key) {
+            std::uint8_t* item = &bytes[mdx::entriesOffset + std::size_t(out++) * shape_.itemLength];
+            mdx::put32(item, record);
+            std::memcpy(item + 4, key.data(), shape_.keyLength);
+        };
+        for (std::uint32_t k = 0; k < count; ++k) {
+            for (; next < added.size() && added[next].first == k; ++next)
+                put(added[next].second.record, added[next].second.key);
+            put(view.pointer(k), view.key(k));
+        }
+        writeLeaf(leaf.node.page, bytes);
+        noteCountAlong(cursor.levels, static_cast<int>(added.size()));
+    }
+}
+
+void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
+{
+    for (std::size_t i = 0; i < entries.size();) {
+        const IndexEntry first = padded(entries[i]);
+        written_.clear();
+        const Cursor cursor = descend(beforeEntry(first), true);
+        if (!cursor.valid || entryAt(cursor) != first) {
+            ++i; // not there
+            continue;
+        }
+        const Level& leaf = cursor.levels.back();
+        const MdxPageView& view = leaf.node.view;
+        const std::uint32_t count = view.count();
+        // Removing a leaf's last entry changes the keys above it: one by one. The others go together, even
+        // when the leaf is left less than half full: the inserts that follow a batch of changes fill it
+        // again, and a remove of its last entry merges it.
+        if (cursor.levels.size() == 1 || leaf.index + 1 >= count) {
+            remove(entries[i++]);
+            continue;
+        }
+        std::vector<std::uint32_t> removed{leaf.index};
+        ++i;
+        for (; i < entries.size(); ++i) {
+            const IndexEntry entry = padded(entries[i]);
+            const Boundary boundary = beforeEntry(entry);
+            std::uint32_t low = removed.back() + 1;
+            std::uint32_t high = count;
+            while (low < high) {
+                const std::uint32_t mid = low + (high - low) / 2;
+                if (isLeft(boundary, view.key(mid), view.pointer(mid)))
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            if (low + 1 >= count || view.key(low) != entry.key || view.pointer(low) != entry.record)
+                break; // beyond the leaf, its last entry, or not there: from a new descent
+            removed.push_back(low);
+        }
+        MdxBlock::Bytes bytes{};
+        const auto total = static_cast<std::uint32_t>(count - removed.size());
+        mdx::put32(&bytes[mdx::entryCountOffset], total);
+        std::uint32_t out = 0;
+        std::size_t skip = 0;
+        for (std::uint32_t k = 0; k < count; ++k) {
+            if (skip < removed.size() && removed[skip] == k) {
+                ++skip;
+                continue;
+            }
+            std::uint8_t* item = &bytes[mdx::entriesOffset + std::size_t(out++) * shape_.itemLength];
+            mdx::put32(item, view.pointer(k));
+            std::memcpy(item + 4, view.key(k).data(), shape_.keyLength);
+        }
+        writeLeaf(leaf.node.page, bytes);
+        noteCountAlong(cursor.levels, -static_cast<int>(removed.size()));
+    }
+}
+
 // Merges an underfull node with a sibling, or evens the two out, and sets the parent's keys for them.
 void MdxTree::rebalance(MdxNode& parent, std::uint32_t child, MdxNode& node, std::uint32_t page,
                         std::uint32_t depth)

@@ -54,6 +54,11 @@ public:
     bool insert(const IndexEntry& entry);
     // False when the entry is not there.
     bool remove(const IndexEntry& entry);
+    // Many entries at once, in tag order, each as insert and remove would take it: the ones that fall
+    // inside one leaf and change nothing but that leaf go in or out together, after one descent; the
+    // others one by one.
+    void insertSorted(const std::vector<IndexEntry>& entries);
+    void removeSorted(const std::vector<IndexEntry>& entries);
 
     bool empty();
     std::uint32_t firstLeaf();
@@ -153,6 +158,8 @@ private:
     // After one entry went in or out below the path: the counts along it and the last entries known along
     // it follow.
     void noteChangeAlong(const std::vector<Level>& path, const IndexEntry& entry, bool inserted);
+    // After entries that were neither the first nor the last of their leaf went in or out of it.
+    void noteCountAlong(const std::vector<Level>& path, int change);
 
     std::uint32_t allocate();
     void release(std::uint32_t page);

@@ -46,6 +46,8 @@ Table::Impl::TableLock::~TableLock()
 void Table::Impl::releaseBatchLock() noexcept
 {
     batch = false;
+    if (index)
+        index->gatherChanges(false);
     freeFrom = freeTo = 0;
     // An edit begun inside the batch took no lock of its own: it takes one now, before others may come in.
     if (state == State::Edit && lockedRecord == 0 && current != 0 &&
@@ -755,8 +757,10 @@ void Table::beginBatch()
         throw std::logic_error("table batch begun twice");
     d->requireWritable();
     Impl::TableLock lock(*d, true);
-    if (d->index)
+    if (d->index) {
         d->index->beginUpdate();
+        d->index->gatherChanges(true);
+    }
     d->mapped = std::make_unique<MappedRecords>(d->dbf, d->header);
     lock.keep();
     d->batch = true;

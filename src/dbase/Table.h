@@ -176,6 +176,10 @@ public:
     // EngineError.
     bool isNull(std::size_t index) const; // blank text, number, date or logical; no memo or binary value
     void clear(std::size_t index);
+    // The column's bytes as the record stores them (text padded with blanks, a memo's block number): a view
+    // of the current row, good until the row changes. For walks that compare many values without making
+    // strings.
+    std::string_view storedBytes(std::size_t index) const;
     // Text without trailing blanks; a number as stored, without blanks; a date as "YYYYMMDD" or ""; a
     // logical as "T", "F" or ""; a memo's text (lines separated by CR LF); a binary value's bytes.
     std::string asString(std::size_t index) const;

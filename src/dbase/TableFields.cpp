@@ -122,6 +122,11 @@ void Table::clear(std::size_t index)
         d->putFieldBytes(index, std::string(f.length, ' '));
 }
 
+std::string_view Table::storedBytes(std::size_t index) const
+{
+    return d->fieldBytes(index);
+}
+
 std::string Table::asString(std::size_t index) const
 {
     const FieldDescriptor& f = d->field(index);

@@ -59,21 +59,30 @@ bool FindSearch::MatchField(int column)
 {
     if (column < firstField() || column > lastField() || m_table.recordNumber() == 0)
         return false;
-    switch (classOf(m_table.fieldDescriptor(static_cast<std::size_t>(column)))) {
+    if (m_finderText != SearchText) {
+        m_finder = store::UpperTextFinder(SearchText);
+        m_finderText = SearchText;
+    }
+    const auto index = static_cast<std::size_t>(column);
+    switch (classOf(m_table.fieldDescriptor(index))) {
     case FieldClass::Text:
-        return store::upperColumnText(m_table, column).contains(SearchText);
+        return m_finder.inColumn(m_table.storedBytes(index));
     case FieldClass::Number:
-        return m_textIsNumber && !m_table.isNull(static_cast<std::size_t>(column)) &&
-               m_table.asNumber(static_cast<std::size_t>(column)) == m_number;
+        return m_textIsNumber && !m_table.isNull(index) && m_table.asNumber(index) == m_number;
     case FieldClass::Date: {
+        if (!m_textIsDate)
+            return false;
         const QDate date = store::columnDate(m_table, column);
-        return m_textIsDate && date.isValid() && dayCount(date) == m_day;
+        return date.isValid() && dayCount(date) == m_day;
     }
     case FieldClass::Memo: {
         if (m_skipMemos)
             return false;
         QString memo;
         try {
+            // Most memos do not hold the text: their bytes tell, and only a match makes the lines.
+            if (!m_finder.spansLines() && !m_finder.in(m_table.asString(index)))
+                return false;
             memo = store::columnMemoLines(m_table, column).join(QLatin1Char('\n'));
         } catch (const std::runtime_error&) {
             return false; // a damaged memo holds nothing to find

@@ -2,6 +2,7 @@
 
 #include "dbase/Table.h"
 #include "FindHooks.h"
+#include "store/UpperTextFinder.h"
 
 #include <functional>
 #include <QString>
@@ -77,6 +78,9 @@ private:
     int m_field = AllFields;
     bool m_skipMemos = false;
     dbase::Table::Bookmark FoundBookmark = 0;
+    // Finds SearchText in stored text; made again when SearchText changes.
+    store::UpperTextFinder m_finder;
+    QString m_finderText;
     bool m_textIsNumber = false;
     double m_number = 0;
     bool m_textIsDate = false;

@@ -12,9 +12,6 @@
 namespace store {
 
 QString columnText(const dbase::Table& table, int column);
-// The same text upper-cased as QString::toUpper does it, made in one pass over the stored bytes: what
-// searches compare, column after column of every record.
-QString upperColumnText(const dbase::Table& table, int column);
 void setColumnText(dbase::Table& table, int column, const QString& text);
 
 QStringList columnMemoLines(const dbase::Table& table, int column);
