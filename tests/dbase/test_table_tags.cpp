@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace dbase;
 using dbase::fixtures::TempFolder;
@@ -369,6 +370,51 @@ TEST_F(TableTags, ABatchOfChangesReachesEveryTagAtItsEnd)
     other.open(folder.path(), "stamps.dbf", false, "MK");
     other.setRange("2", "2");
     EXPECT_EQ(other.recordCount(), 600);
+}
+
+// Batches of many changes to the same stretches of a tag (marks flipped over runs of records, titles
+// rewritten, records deleted and added, the tag read halfway) leave every tag as the records say.
+TEST_F(TableTags, RandomBatchesLeaveEveryTagAsTheRecordsSay)
+{
+    addTags({{"MK", "MARK+UPPER(TITLE)", false}, {"DOWN", "UPPER(TITLE)", true}});
+    std::mt19937 random(1847);
+    const auto word = [&] { return std::string(1, static_cast<char>('a' + random() % 6)) + "word"; };
+    std::vector<std::string> titles;
+    for (int i = 0; i < 2000; ++i)
+        titles.push_back(word());
+    Table table;
+    table.open(folder.path(), "stamps.dbf");
+    appendTitles(table, titles);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        table.setActiveTag({});
+        table.beginBatch();
+        const auto from = static_cast<std::uint32_t>(1 + random() % 1500);
+        const char* mark = round % 2 ? "2" : "0";
+        for (std::uint32_t record = from; record < from + 400; ++record) {
+            if (!table.gotoBookmark(record))
+                continue;
+            table.edit();
+            table.setString(Mark, random() % 5 ? mark : "1");
+            if (random() % 7 == 0)
+                table.setString(Title, word());
+            table.post();
+            if (random() % 40 == 0)
+                table.deleteRecord();
+        }
+        appendTitles(table, {word(), word()});
+        if (round % 3 == 0) {
+            table.setActiveTag("MK"); // the changes so far reach the tag before it is read
+            table.setRange("2", "2");
+            EXPECT_EQ(table.recordCount(), static_cast<std::int64_t>(forward(table).size()));
+        }
+        table.endBatch();
+        const std::vector<std::uint32_t> expected = byUpperTitle(table, true);
+        table.setActiveTag("DOWN");
+        EXPECT_EQ(forward(table), expected);
+    }
+    table.close();
+    expectSound();
 }
 
 TEST_F(TableTags, EditReadsWhatTheLastHolderPosted)
