@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -29,6 +31,31 @@ double milliseconds(const std::function<void()>& work)
     timer.start();
     work();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double processorMilliseconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Wall-clock time, what the user waits, and the processor time of this process, the steadier figure on a
+// machine that others share.
+struct Timing
+{
+    double wall = 0;
+    double cpu = -1;
+};
+
+Timing measure(const std::function<void()>& work)
+{
+    const double cpu = processorMilliseconds();
+    const double wall = milliseconds(work);
+    return {wall, processorMilliseconds() - cpu};
 }
 
 void makeCatalog(const std::string& folder, int records)
@@ -54,10 +81,12 @@ double stopLatency(const std::function<void()>& stop, const std::function<void()
     return press.isActive() ? -1 : ms - stopAfterMs;
 }
 
-void row(const char* step, double ms, double goal, double reference)
+void row(const char* step, Timing time, double goal, Timing reference)
 {
-    const char* met = goal <= 0 ? "" : ms <= goal ? "yes" : "NO";
-    std::printf("| %-56s | %8.1f | %6.0f | %-3s | %5.1f |\n", step, ms, goal, met, ms / reference);
+    const char* met = goal <= 0 ? "" : time.wall <= goal ? "yes" : "NO";
+    const std::string cpu = time.cpu < 0 ? "" : std::to_string(static_cast<int>(time.cpu + 0.5));
+    std::printf("| %-56s | %8.1f | %6s | %6.0f | %-3s | %5.1f |\n", step, time.wall, cpu.c_str(), goal, met,
+                time.wall / reference.wall);
 }
 
 void setFilter(search::TFilterList& filters, const QString& value)
@@ -84,13 +113,13 @@ int main(int argc, char** argv)
     filters.AttachTable(browse);
 
     int hits = 0;
-    const double scan = milliseconds([&] {
+    const Timing scan = measure([&] {
         dbase::Table table;
         table.open(folder, "data.dbf");
         for (table.first(); !table.eof(); table.next())
             hits += table.asString(2).find("arbour") != std::string::npos;
     });
-    const double scanAll = milliseconds([&] {
+    const Timing scanAll = measure([&] {
         dbase::Table table;
         table.open(folder, "data.dbf");
         for (table.first(); !table.eof(); table.next())
@@ -101,30 +130,30 @@ int main(int argc, char** argv)
     });
 
     setFilter(filters, QStringLiteral("France"));
-    const double applyFirst = milliseconds([&] { filters.ApplyFilter(); });
-    const double applyAgain = milliseconds([&] { filters.ApplyFilter(); });
+    const Timing applyFirst = measure([&] { filters.ApplyFilter(); });
+    const Timing applyAgain = measure([&] { filters.ApplyFilter(); });
     setFilter(filters, QStringLiteral("Sweden"));
-    const double applyOther = milliseconds([&] { filters.ApplyFilter(); });
+    const Timing applyOther = measure([&] { filters.ApplyFilter(); });
 
     search::FindSearch find(browse);
     search::EventPump pump;
     find.yield = [&pump] { pump(); };
     find.setText(QStringLiteral("harbour"));
-    const double nonStop = milliseconds([&] { find.NonStop(&filters); });
+    const Timing nonStop = measure([&] { find.NonStop(&filters); });
     const int found = find.FoundCount;
     find.setSkipMemos(true);
-    const double nonStopNoMemos = milliseconds([&] { find.NonStop(&filters); });
+    const Timing nonStopNoMemos = measure([&] { find.NonStop(&filters); });
     find.setSkipMemos(false);
     // The slowest case: every field and memo of every record read, and every mark changed.
     find.setText(QStringLiteral("a"));
     find.NonStop(&filters);
     const int everyRecord = find.FoundCount;
     find.setText(QStringLiteral("no such text"));
-    const double nonStopEveryMark = milliseconds([&] { find.NonStop(&filters); });
+    const Timing nonStopEveryMark = measure([&] { find.NonStop(&filters); });
     filters.Clear();
     filters.SetCondition(*filters.Condition(filters.AddCondition(country)), QStringLiteral("ZZZ"), {},
                          search::TFilter::TextKind, search::TFilter::Less);
-    const double applyEveryMark = milliseconds([&] { filters.ApplyFilter(); });
+    const Timing applyEveryMark = measure([&] { filters.ApplyFilter(); });
     find.setText(QStringLiteral("harbour"));
     const double findStop = stopLatency([&] { find.Stop(); }, [&] { find.NonStop(&filters); });
 
@@ -132,7 +161,7 @@ int main(int argc, char** argv)
     replace.yield = [&pump] { pump(); };
     search::ReplaceRequest request{
         .column = custom3, .text = QStringLiteral("Replaced"), .fromFirstRecord = true};
-    const double replaceAll = milliseconds([&] { replace.Run(request); });
+    const Timing replaceAll = measure([&] { replace.Run(request); });
     const int replaced = replace.ReplacedCount;
     request.text = QStringLiteral("Again");
     const double replaceStop = stopLatency([&] { replace.Stop(); }, [&] { replace.Run(request); });
@@ -140,8 +169,8 @@ int main(int argc, char** argv)
     std::printf(
         "%d descriptions hold the word, %d records found by the search, %d hold an a, %d replaced\n\n", hits,
         found, everyRecord, replaced);
-    std::printf("| %-56s | %8s | %6s | %-3s | %5s |\n", "Step", "ms", "Goal", "Met", "Ratio");
-    std::printf("|---|---:|---:|---|---:|\n");
+    std::printf("| %-56s | %8s | %6s | %6s | %-3s | %5s |\n", "Step", "ms", "cpu ms", "Goal", "Met", "Ratio");
+    std::printf("|---|---:|---:|---:|---|---:|\n");
     row("reference: scan, one text column searched", scan, 0, scan);
     row("reference: scan, every text column as text searched", scanAll, 0, scan);
     row("apply a filter, every mark written", applyFirst, 2000, scan);
@@ -151,8 +180,8 @@ int main(int argc, char** argv)
     row("non-stop search, all fields but the memo", nonStopNoMemos, 2000, scan);
     row("non-stop search, nothing found, every mark changes", nonStopEveryMark, 2000, scan);
     row("apply a filter every record passes, every mark changes", applyEveryMark, 2000, scan);
-    row("Stop during a non-stop search", findStop, 100, scan);
+    row("Stop during a non-stop search", {findStop}, 100, scan);
     row("replace one field in every record", replaceAll, 0, scan);
-    row("Stop during a replace run", replaceStop, 100, scan);
+    row("Stop during a replace run", {replaceStop}, 100, scan);
     return 0;
 }

@@ -14,9 +14,9 @@ namespace search {
 class MarkWalk
 {
 public:
-    // Records between two rounds of between(); small enough that a batch holds the table for a few
-    // milliseconds only.
-    static constexpr int BatchRecords = 256;
+    // Records between two rounds of between(): a batch holds the table for a few milliseconds only, and
+    // is large enough for its index changes to go in many to a leaf.
+    static constexpr int BatchRecords = 1024;
 
     // Runs on the current record.
     using Test = std::function<bool(dbase::Table&)>;
