@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <queue>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -233,51 +232,77 @@ void MdxKeySorter::spill()
     inOrder_ = true;
 }
 
+MdxKeySorter::Cursor::Cursor(MdxKeySorter& sorter) : sorter_(sorter)
+{
+    sorter.sortMemory();
+    if (sorter.runs_.empty())
+        return; // everything fitted in memory: no merge, the order is the answer
+    readers_.reserve(sorter.runs_.size() + 1);
+    for (const Run& run : sorter.runs_)
+        readers_.emplace_back(sorter, run);
+    readers_.emplace_back(sorter);
+    for (std::size_t i = 0; i < readers_.size(); ++i)
+        if (!readers_[i].done())
+            push(i);
+}
+
+MdxKeySorter::Cursor::~Cursor() = default;
+
+// The heads of the runs form a heap with the earliest entry on top.
+bool MdxKeySorter::Cursor::later(std::size_t a, std::size_t b) const
+{
+    return sorter_.less(readers_[b].current(), readers_[a].current());
+}
+
+void MdxKeySorter::Cursor::push(std::size_t reader)
+{
+    heads_.push_back(reader);
+    std::push_heap(heads_.begin(), heads_.end(), [&](std::size_t a, std::size_t b) { return later(a, b); });
+}
+
+bool MdxKeySorter::Cursor::next(std::string_view& key, std::uint32_t& record)
+{
+    const char* item = nullptr;
+    if (readers_.empty()) {
+        if (position_ == sorter_.order_.size())
+            return false;
+        item = sorter_.memory_.data() +
+               static_cast<std::size_t>(sorter_.order_[position_++]) * sorter_.recordBytes();
+    } else {
+        if (pending_ != npos) {
+            // The entry handed out last stays readable until this call: its run moves on only now.
+            readers_[pending_].next();
+            if (!readers_[pending_].done())
+                push(pending_);
+            pending_ = npos;
+        }
+        if (heads_.empty())
+            return false;
+        std::pop_heap(heads_.begin(), heads_.end(),
+                      [&](std::size_t a, std::size_t b) { return later(a, b); });
+        pending_ = heads_.back();
+        heads_.pop_back();
+        item = readers_[pending_].current();
+    }
+    key = std::string_view(item, sorter_.keyLength_);
+    record = recordOf(item, sorter_.keyLength_);
+    return true;
+}
+
 void MdxKeySorter::merge(const Sink& sink, bool firstOfEachKey)
 {
-    sortMemory();
-    if (runs_.empty()) {
-        // Everything fitted in memory: no merge, the order is the answer.
-        const std::size_t size = recordBytes();
-        const char* previous = nullptr;
-        for (const std::uint32_t index : order_) {
-            const char* item = memory_.data() + static_cast<std::size_t>(index) * size;
-            if (firstOfEachKey && previous && std::memcmp(previous, item, keyLength_) == 0)
-                continue;
-            sink(std::string_view(item, keyLength_), recordOf(item, keyLength_));
-            previous = item;
-        }
-        return;
-    }
-    std::vector<RunReader> readers;
-    readers.reserve(runs_.size() + 1);
-    for (const Run& run : runs_)
-        readers.emplace_back(*this, run);
-    readers.emplace_back(*this);
-
-    const auto later = [&](std::size_t a, std::size_t b) {
-        return less(readers[b].current(), readers[a].current());
-    };
-    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heads(later);
-    for (std::size_t i = 0; i < readers.size(); ++i)
-        if (!readers[i].done())
-            heads.push(i);
+    Cursor cursor(*this);
     std::string previous;
     bool any = false;
-    while (!heads.empty()) {
-        const std::size_t source = heads.top();
-        heads.pop();
-        const char* item = readers[source].current();
-        const std::string_view key(item, keyLength_);
-        if (!firstOfEachKey || !any || key != previous) {
-            sink(key, recordOf(item, keyLength_));
-            if (firstOfEachKey)
-                previous.assign(key);
-            any = true;
-        }
-        readers[source].next();
-        if (!readers[source].done())
-            heads.push(source);
+    std::string_view key;
+    std::uint32_t record = 0;
+    while (cursor.next(key, record)) {
+        if (firstOfEachKey && any && key == previous)
+            continue;
+        sink(key, record);
+        if (firstOfEachKey)
+            previous.assign(key);
+        any = true;
     }
 }
 

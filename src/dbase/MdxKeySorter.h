@@ -32,6 +32,33 @@ public:
     // Hands every entry to sink in order; with firstOfEachKey only the first entry of each key.
     // May be called more than once.
     void merge(const Sink& sink, bool firstOfEachKey = false);
+
+private:
+    class RunReader;
+
+public:
+    // The entries in order, one at a time, for a caller that takes them while walking something else.
+    class Cursor
+    {
+    public:
+        explicit Cursor(MdxKeySorter& sorter);
+        ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+        // The next entry, readable until the next call; false after the last.
+        bool next(std::string_view& key, std::uint32_t& record);
+
+    private:
+        static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+        bool later(std::size_t a, std::size_t b) const;
+        void push(std::size_t reader);
+
+        MdxKeySorter& sorter_;
+        std::vector<RunReader> readers_;
+        std::vector<std::size_t> heads_;
+        std::size_t pending_ = npos;
+        std::size_t position_ = 0;
+    };
     // The number of distinct keys.
     std::uint64_t distinctKeys();
     // Whether sorted runs had to be written to the temporary file.
@@ -43,7 +70,6 @@ private:
         std::uint64_t offset;
         std::uint64_t entries;
     };
-    class RunReader;
 
     std::size_t recordBytes() const { return keyLength_ + 4; }
     bool less(const char* a, const char* b) const;

@@ -156,13 +156,16 @@ public:
 
     // --- Batches of changes ------------------------------------------------------------------------------
     // Between beginBatch and endBatch this object keeps the table-wide write lock and one open index update,
-    // so that many posts cost one write of each index page they touch instead of a few writes each. Every
-    // other table object, in this process too, waits for the table meanwhile: keep a batch to a few
-    // milliseconds and end it before events may run. The index changes reach the file at endBatch; a
-    // process killed inside a batch leaves the index marked as interrupted, and the next writer rebuilds
-    // it. A post, append or delete that fails inside a batch ends it. beginBatch throws LockError when the
-    // table stays busy, DatabaseError when it is read-only; endBatch throws DatabaseError when the index
-    // changes cannot be written, and the batch is over all the same.
+    // so that many posts cost one write of each index page they touch instead of a few writes each: the
+    // tags' changes are gathered and go in, in tag order, at endBatch or when this object reads a tag.
+    // Records are read and written through a mapping of the table file, and a record no other table object
+    // has locked is edited without a lock of its own (whoever locks it meanwhile reads it after the batch).
+    // A post inside a batch reaches the file as it returns, as any post does. Every other table object, in
+    // this process too, waits for the table meanwhile: keep a batch to a few milliseconds and end it before
+    // events may run. A process killed inside a batch leaves the index marked as interrupted, and the next
+    // writer rebuilds it. A post, append or delete that fails inside a batch ends it. beginBatch throws
+    // LockError when the table stays busy, DatabaseError when it is read-only; endBatch throws DatabaseError
+    // when the index changes cannot be written, and the batch is over all the same.
     void beginBatch();
     void endBatch();
     bool inBatch() const;

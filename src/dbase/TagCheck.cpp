@@ -1,10 +1,10 @@
 #include "TagCheck.h"
 
 #include "Errors.h"
+#include "MdxKeySorter.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <optional>
 
 namespace dbase {
 
@@ -36,25 +36,37 @@ void compareTagWithRecords(MdxIndex& index, const MdxTag& tag, LiveRecords& reco
 {
     const std::string where = "tag " + tag.name + ": ";
     const TagOrder order{tag.descending};
-    std::vector<IndexEntry> expected;
+    // The records' entries, sorted in memory of a fixed size, whatever the size of the table.
+    constexpr std::size_t sortMemory = 16u << 20;
+    MdxKeySorter expected(tag.keyLength, tag.descending, sortMemory, {});
     records.forEach([&](std::uint32_t record, const RecordSource& values) {
         try {
-            expected.push_back({index.keyOf(tag.name, values), record});
+            const std::string key = index.keyOf(tag.name, values);
+            if (key.size() == tag.keyLength)
+                expected.add(key, record);
         } catch (const std::exception& error) {
             problem(where + "no key for record " + std::to_string(record) + ": " + error.what());
         }
     });
-    std::sort(expected.begin(), expected.end(), order);
 
     // The walk refuses entries out of order, so both lists come in tag order and merge in one pass.
-    auto wanted = expected.begin();
+    MdxKeySorter::Cursor wanted(expected);
+    std::optional<IndexEntry> next;
+    const auto advance = [&] {
+        std::string_view key;
+        std::uint32_t record = 0;
+        next.reset();
+        if (wanted.next(key, record))
+            next = IndexEntry{std::string(key), record};
+    };
     const auto missing = [&](const IndexEntry& entry) { problem(where + describe(entry) + " is missing"); };
+    advance();
     try {
         index.forEachEntry(tag.name, [&](const IndexEntry& entry) {
-            for (; wanted != expected.end() && order(*wanted, entry); ++wanted)
-                missing(*wanted);
-            if (wanted != expected.end() && *wanted == entry)
-                ++wanted;
+            for (; next && order(*next, entry); advance())
+                missing(*next);
+            if (next && *next == entry)
+                advance();
             else
                 problem(where + "the entry for " + describe(entry) + " belongs to no live record");
         });
@@ -62,8 +74,8 @@ void compareTagWithRecords(MdxIndex& index, const MdxTag& tag, LiveRecords& reco
         problem(where + error.what());
         return;
     }
-    for (; wanted != expected.end(); ++wanted)
-        missing(*wanted);
+    for (; next; advance())
+        missing(*next);
 }
 
 } // namespace dbase
