@@ -1,12 +1,11 @@
 // Partial-key ranges on real tags: the letter tabs of the record list, ascending and descending, with and
-// without the filter mark in front, and how fast the 26 letter counts of a large tag are.
+// without the filter mark in front, and the 26 letter counts of a large tag.
 
 #include "dbase/MdxFormat.h"
 #include "dbase/MdxIndex.h"
 #include "MdxTestSupport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -264,8 +263,10 @@ TEST_F(LetterRanges, CountsFollowThisProcessAndStartAfreshAfterAnotherProgram)
 }
 
 // Records of a synthetic catalog: a capitalised random word as title and a long description.
-void fillCatalog(mdxtest::TestRecords& records, std::uint32_t count)
+// Fills the catalog with random titles and returns how many of them each letter tab holds.
+std::map<char, std::int64_t> fillCatalog(mdxtest::TestRecords& records, std::uint32_t count)
 {
+    std::map<char, std::int64_t> perLetter;
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> letter(0, 25);
     std::uniform_int_distribution<std::size_t> length(3, 25);
@@ -274,26 +275,29 @@ void fillCatalog(mdxtest::TestRecords& records, std::uint32_t count)
         for (char& c : title)
             c = static_cast<char>('a' + letter(random));
         title[0] = static_cast<char>(title[0] - 'a' + 'A');
+        ++perLetter[title[0]];
         records.add(number).set("TITLE", title).set("DESCR", title + " " + title + " " + title);
     }
+    return perLetter;
 }
 
-void countLetterTabs(MdxIndex& index, const std::string& tag, std::int64_t& total)
+std::map<char, std::int64_t> countLetterTabs(MdxIndex& index, const std::string& tag)
 {
-    total = 0;
+    std::map<char, std::int64_t> counts;
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-        total += index.count(tag, letterRange(letter, false));
+        counts[letter] = index.count(tag, letterRange(letter, false));
+    return counts;
 }
 
-// The 26 letter-tab counts of a 100,000-record tag add up entry counts of whole subtrees, kept between
-// counts and read again after opening; together they cover every record. (Their speed is measured by the
-// catalog benchmark.)
-TEST(LetterRangeCounts, TwentySixOfAHundredThousandRecordsAddUp)
+// The 26 letter-tab counts of a 100,000-record tag, several levels deep, add up entry counts of whole
+// subtrees: asked twice (the second time from the kept counts) and again after the file is opened anew,
+// they match the records. How fast they are is measured by the catalog benchmark.
+TEST(LetterRangeCounts, TwentySixCountsOfAHundredThousandRecords)
 {
     constexpr std::uint32_t records = 100000;
     mdxtest::TemporaryFolder folder;
     mdxtest::TestRecords catalog(mdxtest::stampFields());
-    fillCatalog(catalog, records);
+    const std::map<char, std::int64_t> expected = fillCatalog(catalog, records);
     const std::string path = folder.file("catalog.mdx");
     MdxIndex::create(path, "CATALOG");
     {
@@ -301,19 +305,13 @@ TEST(LetterRangeCounts, TwentySixOfAHundredThousandRecordsAddUp)
         index.addTag("IDX0", "UPPER(TITLE)", false, catalog);
         index.addTag("IDX1", "UPPER(SUBSTR(DESCR, 1, 99))", false, catalog);
         for (const char* tag : {"IDX0", "IDX1"}) {
-            std::int64_t total = 0;
-            countLetterTabs(index, tag, total);
-            EXPECT_EQ(total, records);
-            // The second count comes from the kept page counts.
-            countLetterTabs(index, tag, total);
-            EXPECT_EQ(total, records);
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(countLetterTabs(index, tag), expected);
+            EXPECT_EQ(countLetterTabs(index, tag), expected);
         }
     }
-    // A fresh process reads the pages once.
     MdxIndex reopened(path, mdxtest::stampFields(), false);
-    std::int64_t total = 0;
-    countLetterTabs(reopened, "IDX1", total);
-    EXPECT_EQ(total, records);
+    EXPECT_EQ(countLetterTabs(reopened, "IDX1"), expected);
 }
 
 } // namespace
