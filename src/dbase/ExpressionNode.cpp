@@ -21,7 +21,7 @@ std::string fitted(std::string_view bytes, std::size_t width)
     return text;
 }
 
-unsigned char upperOf(unsigned char c)
+constexpr unsigned char upperOf(unsigned char c)
 {
     if (c >= 'a' && c <= 'z')
         return static_cast<unsigned char>(c - 0x20);
@@ -41,16 +41,18 @@ unsigned char upperOf(unsigned char c)
     }
 }
 
-// The capital of every Windows-1252 byte, looked up: keys of whole tables are folded byte by byte.
+// The capital of every Windows-1252 byte, looked up: keys of whole tables are folded byte by byte. Made
+// when compiling, so that a lookup has no first-use check.
+constexpr std::array<unsigned char, 256> capitalsCp1252 = [] {
+    std::array<unsigned char, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = upperOf(static_cast<unsigned char>(byte));
+    return table;
+}();
+
 unsigned char upperCp1252(unsigned char c)
 {
-    static const std::array<unsigned char, 256> capitals = [] {
-        std::array<unsigned char, 256> table{};
-        for (std::size_t byte = 0; byte < table.size(); ++byte)
-            table[byte] = upperOf(static_cast<unsigned char>(byte));
-        return table;
-    }();
-    return capitals[c];
+    return capitalsCp1252[c];
 }
 
 class FieldNode : public ExpressionNode

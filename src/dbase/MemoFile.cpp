@@ -109,6 +109,22 @@ void MemoFile::readSomeAt(std::uint64_t offset, std::size_t size, std::string& b
     bytes.assign(window_, from, std::min(size, window_.size() - from));
 }
 
+void MemoFile::appendSomeAt(std::uint64_t offset, std::size_t size, std::string& bytes) const
+{
+    if (!held_ || size > windowBytes) {
+        std::string read;
+        file_.readSomeInto(offset, size, read);
+        bytes += read;
+        return;
+    }
+    if (offset < windowStart_ || offset + size > windowStart_ + window_.size()) {
+        file_.readSomeInto(offset, windowBytes, window_);
+        windowStart_ = offset;
+    }
+    const std::size_t from = static_cast<std::size_t>(offset - windowStart_);
+    bytes.append(window_, from, std::min(size, window_.size() - from));
+}
+
 void MemoFile::writeAt(std::uint64_t offset, std::string_view bytes)
 {
     file_.write(offset, bytes);
@@ -389,13 +405,37 @@ std::uint32_t MemoFile::Appender::add(std::string_view value)
     if (std::uint64_t(block) + image.size() / file_.blockSize_ >= 0xFFFFFFFFu)
         throw DatabaseError("memo file " + file_.path() + " is full");
     buffer_ += image;
-    if (buffer_.size() >= windowBytes) {
-        file_.writeAt(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_);
-        file_.file_.startWriteback(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_.size());
-        bufferStart_ += static_cast<std::uint32_t>(buffer_.size() / file_.blockSize_);
-        buffer_.clear();
-    }
+    writeFullBuffer();
     return block;
+}
+
+std::uint32_t MemoFile::Appender::copy(const MemoFile& source, std::uint32_t block)
+{
+    if (source.format_ != Format::DBase4 || file_.format_ != Format::DBase4 ||
+        source.blockSize_ != file_.blockSize_)
+        return add(source.read(block));
+    const std::uint32_t first = bufferStart_ + static_cast<std::uint32_t>(buffer_.size() / file_.blockSize_);
+    const std::uint32_t length = source.valueLength(block);
+    const std::uint64_t blocks = (std::uint64_t(length) + file_.blockSize_ - 1) / file_.blockSize_;
+    if (first + blocks >= 0xFFFFFFFFu)
+        throw DatabaseError("memo file " + file_.path() + " is full");
+    const std::size_t start = buffer_.size();
+    source.appendSomeAt(std::uint64_t(block) * source.blockSize_, length, buffer_);
+    if (buffer_.size() - start != length)
+        damagedValue(source.path(), block, "the file ends inside the value");
+    buffer_.resize(start + static_cast<std::size_t>(blocks) * file_.blockSize_, '\0');
+    writeFullBuffer();
+    return first;
+}
+
+void MemoFile::Appender::writeFullBuffer()
+{
+    if (buffer_.size() < windowBytes)
+        return;
+    file_.writeAt(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_);
+    file_.file_.startWriteback(std::uint64_t(bufferStart_) * file_.blockSize_, buffer_.size());
+    bufferStart_ += static_cast<std::uint32_t>(buffer_.size() / file_.blockSize_);
+    buffer_.clear();
 }
 
 void MemoFile::Appender::finish()

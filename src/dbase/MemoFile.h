@@ -78,10 +78,15 @@ public:
         explicit Appender(MemoFile& file);
         // The value's first block.
         std::uint32_t add(std::string_view value);
+        // Copies the value at block of source, as add(source.read(block)) would; a dBASE IV value of a file
+        // with the same block size goes over as it is stored, header and all, without being taken apart.
+        std::uint32_t copy(const MemoFile& source, std::uint32_t block);
         // Writes what is buffered and the header word.
         void finish();
 
     private:
+        void writeFullBuffer();
+
         MemoFile& file_;
         std::string buffer_;
         std::uint32_t bufferStart_; // the block the buffer begins at
@@ -129,6 +134,8 @@ private:
     // Every read and write of the file goes through these, so that held reads see what was written.
     std::uint64_t fileSize() const;
     void readSomeAt(std::uint64_t offset, std::size_t size, std::string& bytes) const;
+    // Appends size bytes from offset on to bytes, or fewer where the file ends.
+    void appendSomeAt(std::uint64_t offset, std::size_t size, std::string& bytes) const;
     void writeAt(std::uint64_t offset, std::string_view bytes);
 
     File file_;

@@ -44,6 +44,8 @@ public:
     {
         return std::string_view(buffer_).substr(static_cast<std::size_t>(i) * length_, length_);
     }
+    // The same, to be changed in place before it is written elsewhere.
+    char* editableRecord(std::uint32_t i) { return buffer_.data() + static_cast<std::size_t>(i) * length_; }
 
 private:
     const File& file_;

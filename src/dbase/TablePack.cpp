@@ -60,7 +60,6 @@ bool completeInterruptedPack(File& table, bool exclusive)
 std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo, MdxIndex::RebuildKeys* keys)
 {
     namespace fc = fieldcodec;
-    constexpr std::size_t writeBytes = 1024 * 1024;
     std::optional<MemoFile::Appender> values;
     if (targetMemo)
         values.emplace(*targetMemo);
@@ -75,48 +74,66 @@ std::uint32_t Table::Impl::copyLiveRecords(File& target, MemoFile* targetMemo, M
     std::optional<HeldReads> held;
     if (memo.isOpen())
         held.emplace(memo);
-    std::string out;
+    std::vector<const FieldDescriptor*> memoFields;
+    for (const FieldDescriptor& f : header.fields)
+        if (f.usesMemoFile())
+            memoFields.push_back(&f);
     std::uint64_t written = header.headerLength;
     std::uint32_t live = 0;
-    scanRecords(dbf, header, RecordParts::everything(),
-                [&](std::uint32_t recordNumber, std::string_view stored) {
-                    if (stored[0] == '*')
-                        return;
-                    ++live;
-                    // The keys under the record's new number, from its values as they are (memo texts from
-                    // the old file).
-                    if (keys)
-                        keys->add(live, RecordValues(header, stored, memo.isOpen() ? &memo : nullptr));
-                    const std::size_t at = out.size();
-                    out.append(stored);
-                    for (const FieldDescriptor& f : header.fields) {
-                        if (!f.usesMemoFile())
-                            continue;
-                        const auto block = fc::parseMemoBlock(stored.substr(f.offset, f.length));
-                        if (!block)
-                            throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
-                                                " has a damaged memo pointer in column " + f.name);
-                        std::uint32_t moved = 0;
-                        if (*block != 0) {
-                            try {
-                                moved = values->add(memo.read(*block));
-                            } catch (const EngineError& error) {
-                                throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
-                                                    ": " + error.what());
-                            }
-                        }
-                        out.replace(at + f.offset, f.length, fc::formatMemoBlock(moved, f.length));
+    // Each block of records is read once into a buffer, the memo pointers of its live records are changed
+    // in place, and the runs of live records are written from there.
+    RecordBlocks blocks(dbf, header, RecordParts::everything());
+    for (std::uint64_t first = 1; first <= header.recordCount;) {
+        const std::uint32_t n = blocks.read(static_cast<std::uint32_t>(first), header.recordCount);
+        const std::uint64_t blockStart = written;
+        std::size_t runStart = 0;
+        std::size_t runEnd = 0;
+        const auto writeRun = [&] {
+            if (runEnd == runStart)
+                return;
+            target.write(written, std::string_view(blocks.record(0).data() + runStart, runEnd - runStart));
+            written += runEnd - runStart;
+        };
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto recordNumber = static_cast<std::uint32_t>(first + i);
+            char* stored = blocks.editableRecord(i);
+            const std::size_t at = static_cast<std::size_t>(i) * header.recordLength;
+            if (stored[0] == '*') {
+                writeRun();
+                runStart = runEnd = at + header.recordLength;
+                continue;
+            }
+            ++live;
+            // The keys under the record's new number, from its values as they are (memo texts from the old
+            // file).
+            if (keys)
+                keys->add(live, RecordValues(header, std::string_view(stored, header.recordLength),
+                                             memo.isOpen() ? &memo : nullptr));
+            for (const FieldDescriptor* f : memoFields) {
+                const auto block = fc::parseMemoBlock(std::string_view(stored + f->offset, f->length));
+                if (!block)
+                    throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) +
+                                        " has a damaged memo pointer in column " + f->name);
+                std::uint32_t moved = 0;
+                if (*block != 0) {
+                    try {
+                        moved = values->copy(memo, *block);
+                    } catch (const EngineError& error) {
+                        throw DatabaseError("pack stopped: record " + std::to_string(recordNumber) + ": " +
+                                            error.what());
                     }
-                    if (out.size() >= writeBytes) {
-                        target.write(written, out);
-                        // The disk starts on it now rather than when the pack is made durable.
-                        target.startWriteback(written, out.size());
-                        written += out.size();
-                        out.clear();
-                    }
-                });
-    out += DbfHeader::endOfFile;
-    target.write(written, out);
+                }
+                const std::string pointer = fc::formatMemoBlock(moved, f->length);
+                std::copy(pointer.begin(), pointer.end(), stored + f->offset);
+            }
+            runEnd = at + header.recordLength;
+        }
+        writeRun();
+        // The disk starts on it now rather than when the pack is made durable.
+        target.startWriteback(blockStart, written - blockStart);
+        first += n;
+    }
+    target.write(written, std::string(1, DbfHeader::endOfFile));
     if (values)
         values->finish();
     return live;

@@ -143,6 +143,64 @@ TEST(Formats, DBaseIIIMemoTextEndsAtItsMark)
     EXPECT_TRUE(reader.isNull(2));
 }
 
+// Pack moves every memo value to its new place whatever the memo file's format: values of a dBASE IV file
+// with the new file's block size go over as stored, the others are read and written anew.
+TEST(Formats, PackMovesTheMemoValuesOfEveryFormat)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char version;
+        unsigned blockSize;
+        bool dBase3;
+    };
+    const Case cases[] = {
+        {"dBASE IV, blocks of 512", 0x8B, 512, false},
+        {"dBASE IV, blocks of 64", 0x8B, 64, false},
+        {"dBASE III", 0x83, 512, true},
+    };
+    const std::vector<std::string> values = {"first", std::string(700, 'b'), std::string(1500, 'c'), "last"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string memo(c.blockSize, '\0');
+        ForeignTable foreign{c.version, 124, 0, {}};
+        for (const std::string& value : values) {
+            const std::size_t block = memo.size() / c.blockSize;
+            memo += c.dBase3 ? value + "\x1a\x1a"
+                             : std::string("\xff\xff\x08\x00", 4) + u32(8 + value.size()) + value;
+            memo.resize((memo.size() + c.blockSize - 1) / c.blockSize * c.blockSize, '\0');
+            std::string pointer = std::to_string(block);
+            foreign.records.push_back("Stamp   "
+                                      "  1.50"
+                                      "19991231" +
+                                      std::string(10 - pointer.size(), ' ') + pointer);
+        }
+        if (c.dBase3) {
+            memo.replace(0, 4, u32(static_cast<unsigned>(memo.size() / c.blockSize)));
+            memo[16] = 3;
+        } else {
+            memo.replace(0, 4, u32(static_cast<unsigned>(memo.size() / c.blockSize)));
+            memo.replace(20, 2, u16(c.blockSize));
+        }
+        TempFolder folder;
+        fixtures::writeFile(folder.file("foreign.dbf"), foreign.bytes());
+        fixtures::writeFile(folder.file("foreign.dbt"), memo);
+        Table table;
+        table.open(folder.path(), "foreign.dbf", true);
+        table.next();
+        table.deleteRecord();
+        table.pack();
+        ASSERT_EQ(table.recordCount(), 3);
+        int index = 0;
+        for (table.first(); !table.eof(); table.next(), index += index == 0 ? 2 : 1)
+            EXPECT_EQ(table.asString(3), values[static_cast<std::size_t>(index)]);
+        table.close();
+        EXPECT_TRUE(checkTable(folder.path(), "foreign.dbf").sound());
+        EXPECT_EQ(fixtures::readFile(folder.file("foreign.dbt")).find(values[1]), std::string::npos)
+            << "the deleted record's value is gone";
+    }
+}
+
 // Valid files to start from, and the ways they get damaged.
 class Damage : public ::testing::Test
 {
