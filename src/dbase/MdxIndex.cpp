@@ -606,6 +606,12 @@ void MdxIndex::RebuildKeys::add(std::uint32_t record, const RecordSource& values
     }
 }
 
+void MdxIndex::RebuildKeys::sort()
+{
+    for (const auto& sorter : sorters_)
+        sorter->sort();
+}
+
 void MdxIndex::rebuild(LiveRecords& records)
 {
     RebuildKeys keys(*this, records.expectedCount());

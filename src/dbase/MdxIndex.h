@@ -165,6 +165,9 @@ public:
         // The fields the keys are made of.
         const std::vector<std::size_t>& fieldsRead() const { return fieldsRead_; }
         void add(std::uint32_t record, const RecordSource& values);
+        // Sorts what is in memory now, so that the rebuild has only to merge: pack sorts while the disk
+        // takes in the new table.
+        void sort();
 
     private:
         friend class MdxIndex;

@@ -29,6 +29,8 @@ public:
     // key must be exactly keyLength bytes.
     void add(std::string_view key, std::uint32_t record);
     std::uint64_t size() const { return total_; }
+    // Sorts the entries in memory now rather than when they are first handed on.
+    void sort() { sortMemory(); }
     // Hands every entry to sink in order; with firstOfEachKey only the first entry of each key.
     // May be called more than once.
     void merge(const Sink& sink, bool firstOfEachKey = false);

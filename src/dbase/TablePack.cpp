@@ -169,6 +169,9 @@ void Table::pack(bool regenerate)
     packed.recordCount = t.copyLiveRecords(newTable, newMemo ? &*newMemo : nullptr, keys ? &*keys : nullptr);
     packed.stampToday();
     newTable.write(1, packed.dateAndCount());
+    // The disk writes the new files back meanwhile.
+    if (keys)
+        keys->sort();
     newTable.sync();
     if (newMemo)
         newMemo->file().sync();
