@@ -2,6 +2,8 @@
 
 #include "settings/FileAccess.h"
 
+#include <array>
+
 namespace store {
 
 namespace {
@@ -10,6 +12,17 @@ std::size_t index(int column)
     return static_cast<std::size_t>(column);
 }
 
+// Each byte's character upper-cased on its own, as QString::toUpper treats it: German sharp s becomes SS.
+const std::array<QString, 256>& upperForms()
+{
+    static const std::array<QString, 256> forms = [] {
+        std::array<QString, 256> made;
+        for (std::size_t byte = 0; byte < made.size(); ++byte)
+            made[byte] = fromTableText(std::string(1, static_cast<char>(byte))).toUpper();
+        return made;
+    }();
+    return forms;
+}
 } // namespace
 
 QByteArray toTableText(const QString& text)
@@ -25,6 +38,22 @@ QString fromTableText(const std::string& bytes)
 QString columnText(const dbase::Table& table, int column)
 {
     return fromTableText(table.asString(index(column)));
+}
+
+QString upperColumnText(const dbase::Table& table, int column)
+{
+    const std::string bytes = table.asString(index(column));
+    const std::array<QString, 256>& forms = upperForms();
+    QString upper;
+    upper.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char byte : bytes) {
+        const QString& form = forms[static_cast<unsigned char>(byte)];
+        if (form.size() == 1)
+            upper.append(form.front());
+        else
+            upper.append(form);
+    }
+    return upper;
 }
 
 void setColumnText(dbase::Table& table, int column, const QString& text)

@@ -12,6 +12,9 @@
 namespace store {
 
 QString columnText(const dbase::Table& table, int column);
+// The same text upper-cased as QString::toUpper does it, made in one pass over the stored bytes: the
+// summary's group keys, record after record.
+QString upperColumnText(const dbase::Table& table, int column);
 void setColumnText(dbase::Table& table, int column, const QString& text);
 
 QStringList columnMemoLines(const dbase::Table& table, int column);
