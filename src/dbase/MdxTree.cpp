@@ -903,12 +903,18 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
         const Level& leaf = cursor.levels.back();
         const MdxPageView& view = leaf.node.view;
         const std::uint32_t count = view.count();
-        // At the end of a leaf the entry may belong to the next one; a full leaf splits: one by one.
-        if (shape_.unique || leaf.index >= count || count >= shape_.capacity) {
+        // After the last entry of the tree (appends in key order) the entries go to the end of the last leaf:
+        // no separator lies above it.
+        const bool rightmost =
+            std::all_of(cursor.levels.begin(), cursor.levels.end() - 1,
+                        [](const Level& level) { return level.index == level.node.view.count(); });
+        // At the end of another leaf the entry may belong to the next one; a full leaf splits: one by one.
+        if (shape_.unique || (leaf.index >= count && !rightmost) || count >= shape_.capacity) {
             insert(entries[i++]);
             continue;
         }
-        // The entries that fall before the leaf's last entry, as many as it has room for.
+        // The entries that fall before the leaf's last entry (or after it, in the last leaf), as many as it
+        // has room for.
         std::vector<std::pair<std::uint32_t, IndexEntry>> added; // before which entry of the leaf
         std::uint32_t from = leaf.index;
         std::optional<IndexEntry> previous;
@@ -926,11 +932,11 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
                 else
                     high = mid;
             }
-            if (low >= count)
+            if (low >= count && !rightmost)
                 break;
             previous = entry;
             from = low;
-            if (view.key(low) == entry.key && view.pointer(low) == entry.record)
+            if (low < count && view.key(low) == entry.key && view.pointer(low) == entry.record)
                 continue; // there already
             added.emplace_back(low, std::move(entry));
         }
@@ -951,8 +957,15 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
                 put(added[next].second.record, added[next].second.key);
             put(view.pointer(k), view.key(k));
         }
+        for (; next < added.size(); ++next)
+            put(added[next].second.record, added[next].second.key);
         writeLeaf(leaf.node.page, bytes);
         noteCountAlong(cursor.levels, static_cast<int>(added.size()));
+        if (rightmost && added.back().first == count)
+            for (const Level& level : cursor.levels)
+                if (const MdxBlockPtr block = storage_.cached(level.node.page);
+                    block && level.index < block->childLast.size())
+                    block->childLast[level.index].reset(); // the last entry below moved on
     }
 }
 

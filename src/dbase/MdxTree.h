@@ -55,8 +55,8 @@ public:
     // False when the entry is not there.
     bool remove(const IndexEntry& entry);
     // Many entries at once, in tag order, each as insert and remove would take it: the ones that fall
-    // inside one leaf and change nothing but that leaf go in or out together, after one descent; the
-    // others one by one.
+    // inside one leaf and change nothing but that leaf go in or out together, after one descent, and so do
+    // the ones after the last entry of the tree that the last leaf has room for; the others one by one.
     void insertSorted(const std::vector<IndexEntry>& entries);
     void removeSorted(const std::vector<IndexEntry>& entries);
 

@@ -7,6 +7,7 @@
 #include "TableTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -412,6 +413,55 @@ TEST_F(TableTags, RandomBatchesLeaveEveryTagAsTheRecordsSay)
         const std::vector<std::uint32_t> expected = byUpperTitle(table, true);
         table.setActiveTag("DOWN");
         EXPECT_EQ(forward(table), expected);
+    }
+    table.close();
+    expectSound();
+}
+
+// A batch of appends in key order goes to the end of the last leaf many at a time, and past it through
+// splits; the same appends come first in a descending tag. Every tag stays sound and in order, and counts
+// ranges right, with the tags empty at first and with entries already there.
+TEST_F(TableTags, ABatchOfAppendsInKeyOrderFillsTheLastLeaves)
+{
+    addTags(
+        {{"NUM", "STR(NUMBER, 10)", false}, {"UP", "UPPER(TITLE)", false}, {"DOWN", "UPPER(TITLE)", true}});
+    const auto title = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "T%05d", i);
+        return std::string(text);
+    };
+    Table table;
+    table.open(folder.path(), "stamps.dbf");
+    int appended = 0;
+    for (const int batch : {1500, 40, 2500}) {
+        SCOPED_TRACE(batch);
+        table.setActiveTag({});
+        table.beginBatch();
+        std::vector<std::string> titles;
+        for (int i = 0; i < batch; ++i)
+            titles.push_back(title(appended++));
+        appendTitles(table, titles);
+        table.setActiveTag("UP"); // half of them reach the tag here, the rest at the end of the batch
+        table.setRange("T00", "T00");
+        EXPECT_EQ(table.recordCount(), std::min(appended, 1000));
+        appendTitles(table, {title(appended++)});
+        table.endBatch();
+        expectSound();
+        std::vector<std::uint32_t> inOrder(static_cast<std::size_t>(appended));
+        for (std::size_t i = 0; i < inOrder.size(); ++i)
+            inOrder[i] = static_cast<std::uint32_t>(i + 1);
+        for (const char* tag : {"NUM", "UP"}) {
+            table.setActiveTag(tag);
+            EXPECT_EQ(forward(table), inOrder) << tag;
+        }
+        table.setActiveTag("DOWN");
+        EXPECT_EQ(forward(table), std::vector<std::uint32_t>(inOrder.rbegin(), inOrder.rend()));
+        table.setActiveTag("UP");
+        table.setRange("T01", "T01");
+        EXPECT_EQ(table.recordCount(), std::clamp(appended - 1000, 0, 1000));
+        table.cancelRange();
+        ASSERT_TRUE(table.findKey(title(appended - 1)));
+        EXPECT_EQ(table.recordNumber(), static_cast<std::uint32_t>(appended));
     }
     table.close();
     expectSound();
