@@ -195,6 +195,7 @@ void Table::pack(bool regenerate)
     t.header = packed;
     if (t.index) {
         t.index->rebuild(*keys);
+        t.noteTableStateLocked(); // the index knows the new table, so the next open does not rebuild it
         update.commit();
         t.index->sync();
     }

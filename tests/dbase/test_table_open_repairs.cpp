@@ -5,6 +5,7 @@
 #include "dbase/TableCheck.h"
 #include "TableTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace dbase;
@@ -69,18 +70,58 @@ protected:
 
 TEST_F(OpenRepairs, TheEnginesOwnWritesNeverLeaveItsIndexBehind)
 {
+    struct Case
     {
-        Table table;
-        table.open(folder.path(), "t.dbf");
-        table.edit();
-        table.setString(5, "T"); // a change no tag sees
-        table.post();
-        table.last();
-        table.deleteRecord();
+        const char* name;
+        std::function<void(Table&)> write;
+        bool exclusive;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"a post and a delete",
+         [](Table& table) {
+             table.edit();
+             table.setString(5, "T"); // a change no tag sees
+             table.post();
+             table.last();
+             table.deleteRecord();
+         },
+         false,
+         {"Bravo", "Delta"}},
+        {"appends in a batch",
+         [](Table& table) {
+             TableBatch batch(table);
+             for (const char* title : {"Echo", "Alpha"}) {
+                 table.append();
+                 table.setString(titleColumn, title);
+                 table.post();
+             }
+             batch.end();
+         },
+         false,
+         {"Alpha", "Bravo", "Delta", "Echo", "Foxtrot"}},
+        {"a pack",
+         [](Table& table) {
+             table.first();
+             table.deleteRecord();
+             table.pack();
+         },
+         true,
+         {"Delta", "Foxtrot"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deleteTable(folder.path(), "t.dbf");
+        SetUp();
+        {
+            Table table;
+            table.open(folder.path(), "t.dbf", c.exclusive);
+            c.write(table);
+        }
+        const std::string index = file("t.mdx");
+        EXPECT_EQ(titlesInTagOrder(folder.path()), c.titles);
+        EXPECT_EQ(file("t.mdx"), index) << "a sound index is not rebuilt at the open";
     }
-    const std::string index = file("t.mdx");
-    EXPECT_EQ(titlesInTagOrder(folder.path()), (std::vector<std::string>{"Bravo", "Delta"}));
-    EXPECT_EQ(file("t.mdx"), index) << "a sound index is not rebuilt at the open";
 }
 
 TEST_F(OpenRepairs, AnIndexAnotherWriterLeftBehindIsRebuiltAtTheOpen)
