@@ -476,6 +476,15 @@ void DatabaseFolder::AssignRecordNumber(dbase::Table& table)
     table.setNumber(0, number);
 }
 
+double DatabaseFolder::ReserveRecordNumbers(int count)
+{
+    editTableListEntry();
+    const double first = std::round(m_tableList.asNumber(tablelist::lastNumberColumn)) + 1;
+    m_tableList.setNumber(tablelist::lastNumberColumn, first + count - 1);
+    m_tableList.post();
+    return first;
+}
+
 void DatabaseFolder::setLastRecordNumber(double number)
 {
     editTableListEntry();

@@ -80,6 +80,9 @@ public:
     bool CreateTableFromTemplate(const QString& folder, const QString& fileName, bool keepTags);
     // The after-insert handler of the browse and edit tables: numbers a new record.
     void AssignRecordNumber(dbase::Table& table);
+    // Moves the table list's counter on by count at once, for runs that append many records; returns the
+    // first of the numbers it passed over. Throws dbase::DatabaseError when the entry cannot be written.
+    double ReserveRecordNumbers(int count);
 
     // The edit table follows the browse table's file; it holds the current record in edit mode.
     void OpenEditTable();
