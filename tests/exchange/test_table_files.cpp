@@ -71,6 +71,7 @@ TEST(TableFiles, ExportTakesTheFilterScopeOfTheBrowseTable)
     ExchangeCatalog catalog;
     ASSERT_TRUE(catalog.sortBy(column::description, store::FilterScope::NormalFilter));
     ASSERT_TRUE(catalog.exportTo("normal.dbf", false).failure.isEmpty());
+    // In the browse order: by mark, then by description.
     EXPECT_EQ(catalog.exported("normal.dbf"),
               (Strings{"Basel Dove", "Blue Mauritius", "Bull's Eye", "Treskilling"}));
 
