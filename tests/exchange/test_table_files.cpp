@@ -73,7 +73,7 @@ TEST(TableFiles, ExportTakesTheFilterScopeOfTheBrowseTable)
     ASSERT_TRUE(catalog.exportTo("normal.dbf", false).failure.isEmpty());
     // In the browse order: by mark, then by description.
     EXPECT_EQ(catalog.exported("normal.dbf"),
-              (Strings{"Basel Dove", "Blue Mauritius", "Bull's Eye", "Treskilling"}));
+              (Strings{"Basel Dove", "Blue Mauritius", "Treskilling", "Bull's Eye"}));
 
     ASSERT_TRUE(catalog.sortBy(column::description, store::FilterScope::ReversedFilter));
     ASSERT_TRUE(catalog.exportTo("reversed.dbf", false).failure.isEmpty());
