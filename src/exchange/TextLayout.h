@@ -40,7 +40,8 @@ enum class FileKind
 struct ExchangeSettings
 {
     FileKind kind = FileKind::Text;
-    TextLayout layout;
+    TextLayout layout;                          // of delimited text files
+    TextLayout csvLayout = TextLayout::csv({}); // of comma-separated values
 
     static ExchangeSettings& program();
 };

@@ -331,6 +331,9 @@ private:
     void runPrintRecord();
     void printListRow(int index);
     void runSummary();
+    // --- Export and import (TForm1Exchange.cpp) ---
+    void runExport();
+    void runImport();
     // --- Templates and lists (TForm1Templates.cpp) ---
     void loadTemplateLists();
     void saveTemplateLists();

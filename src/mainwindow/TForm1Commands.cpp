@@ -87,8 +87,8 @@ void TForm1::createCommands()
                [this] { PreviousRecord(); });
     addCommand(Command::Next, QStringLiteral("&Next"), QStringLiteral("Next Record [Alt+PgDn]"),
                [this] { NextRecord(); });
-    addCommand(Command::Export, QStringLiteral("&Export"), QString(), notBuilt);
-    addCommand(Command::Import, QStringLiteral("&Import"), QString(), notBuilt);
+    addCommand(Command::Export, QStringLiteral("&Export"), QString(), [this] { runExport(); });
+    addCommand(Command::Import, QStringLiteral("&Import"), QString(), [this] { runImport(); });
     addCommand(Command::Password, QStringLiteral("&Password"), QStringLiteral("Change Password"),
                [this] { PasswordCommand(m_session, this); });
     addCommand(Command::Maintenance, QStringLiteral("&Maintenance"),
