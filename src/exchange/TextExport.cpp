@@ -72,7 +72,7 @@ private:
         try {
             switch (field.kind) {
             case ValueKind::Memo:
-                m_value = value::joinMemoLines(table.memoLines(column));
+                m_value = value::memoText(table.asString(column));
                 break;
             case ValueKind::Date:
                 m_value = m_csv ? value::isoDateText(table.asDate(column))

@@ -16,14 +16,13 @@ namespace exchange {
 
 namespace {
 
-constexpr int chunkSize = 512;
+constexpr int chunkSize = 2048;
 
 // One value as it goes into its column.
 struct Value
 {
     const ExchangeField* field = nullptr;
-    std::string text;               // text and memo fields, in table bytes
-    std::vector<std::string> lines; // memo fields
+    std::string text; // text fields in table bytes; memo fields as stored
     std::optional<double> number;
     dbase::Date date;
 };
@@ -207,9 +206,6 @@ private:
         for (const Value& value : record.values) {
             const auto column = static_cast<std::size_t>(value.field->column);
             switch (value.field->kind) {
-            case ValueKind::Memo:
-                table.setMemoLines(column, value.lines);
-                break;
             case ValueKind::Number:
                 if (value.number)
                     table.setNumber(column, *value.number);
@@ -277,7 +273,7 @@ private:
         }
         switch (field.kind) {
         case ValueKind::Memo:
-            value.lines = value::splitMemoLines(value.text);
+            value.text = value::storedMemo(value.text);
             break;
         case ValueKind::Number:
             value.number = value::parseNumber(value.text);

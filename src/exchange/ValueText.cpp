@@ -221,33 +221,41 @@ std::optional<double> parseNumber(std::string_view text)
     return value;
 }
 
-std::string joinMemoLines(const std::vector<std::string>& lines)
+namespace {
+
+// The text with every line break as CR LF.
+std::string withCrLf(std::string_view text)
 {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += "\r\n";
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
     }
+    return out;
+}
+
+} // namespace
+
+std::string memoText(std::string_view stored)
+{
+    std::string text = withCrLf(stored);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
     return text;
 }
 
-std::vector<std::string> splitMemoLines(std::string_view text)
+std::string storedMemo(std::string_view text)
 {
-    std::vector<std::string> lines;
     if (text.empty())
-        return lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.emplace_back(text.substr(start));
-    return lines;
+        return {};
+    return withCrLf(text) + "\r\n";
 }
 
 } // namespace exchange::value

@@ -27,10 +27,11 @@ std::optional<dbase::Date> parseDate(std::string_view text, int format);
 // allowed between digits. Nothing for an empty text or one that is no number.
 std::optional<double> parseNumber(std::string_view text);
 
-// Memo lines as one text, joined by CR LF (none after the last line).
-std::string joinMemoLines(const std::vector<std::string>& lines);
-// The lines of a text: CR LF, LF or CR end a line; a text that ends with a line break has an empty last
-// line. The empty text has no lines.
-std::vector<std::string> splitMemoLines(std::string_view text);
+// A memo's lines as one text, from the memo as stored: every line break (CR LF, LF or CR) becomes CR LF,
+// and the one that ends the last line is left out (as the lines of Table::memoLines joined by CR LF).
+std::string memoText(std::string_view stored);
+// What a memo stores for a text: its lines, each ended by CR LF (as Table::setMemoLines stores the lines
+// of the text, a text that ends with a line break having an empty last line); nothing for the empty text.
+std::string storedMemo(std::string_view text);
 
 } // namespace exchange::value

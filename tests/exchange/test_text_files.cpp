@@ -328,7 +328,7 @@ TEST(TextImport, AStopKeepsTheRecordsStoredSoFarWholeAndNumbered)
 {
     ExchangeDatabase database;
     QByteArray bytes;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 5000; ++i)
         bytes += QByteArray::number(i) + "\tcountry " + QByteArray::number(i) + "\r\n";
     const QString path = database.file("in.txt");
     writeFile(path, bytes);
@@ -340,7 +340,7 @@ TEST(TextImport, AStopKeepsTheRecordsStoredSoFarWholeAndNumbered)
         numbers, progress);
     EXPECT_TRUE(report.stopped);
     EXPECT_GT(report.imported, 0);
-    EXPECT_LT(report.imported, 2000);
+    EXPECT_LT(report.imported, 5000);
     EXPECT_EQ(progress.captions, QStringList{"Importing. Please Wait..."});
     EXPECT_EQ(progress.totals, QList<int>{-1});
     const std::vector<std::string> countries = database.columnValues(column::country);
