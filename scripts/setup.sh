@@ -18,7 +18,8 @@ run_packages=(build-essential cmake ninja-build pkg-config
     fonts-dejavu-core libgtest-dev libgmock-dev libsqlite3-dev libsane-dev libsodium-dev)
 test_packages=(clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils
     libdbd-xbase-perl python3-dbfread python3-dbf sane-utils linkchecker tidy python3-html5lib
-    appstream desktop-file-utils util-linux xdotool x11-utils)
+    appstream desktop-file-utils util-linux xdotool x11-utils
+    sqlite3 libreoffice-calc libreoffice-base-drivers)
 
 packages=("${run_packages[@]}")
 [[ $mode == test ]] && packages+=("${test_packages[@]}")

@@ -42,11 +42,8 @@ ExchangeTarget ExchangeTargetOf(const CommandLine& line)
     return target;
 }
 
-exchange::TextLayout TextLayoutOf(const CommandLine& line, Catalog& catalog, bool csv)
+exchange::TextLayout TextLayoutOf(const CommandLine& line, const exchange::ExchangeFields& fields, bool csv)
 {
-    const store::Session& session = catalog.session();
-    std::unique_ptr<dbase::Table> table = catalog.openPlain();
-    const exchange::ExchangeFields fields(*table, session.captions, session.dateFormats);
     QList<int> columns;
     if (line.has(QStringLiteral("fields"))) {
         for (const QString& caption : line.option(QStringLiteral("fields")).split(QLatin1Char(','))) {

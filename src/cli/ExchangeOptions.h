@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+namespace exchange {
+class ExchangeFields;
+}
+
 namespace cli {
 
-class Catalog;
 struct CommandLine;
 
 // The file an export or import command names: exactly one of --dbf, --text and --csv.
@@ -25,7 +28,7 @@ ExchangeTarget ExchangeTargetOf(const CommandLine& line);
 // not given (comma-separated values: comma, quotes, UTF-8). Throws UsageError for a separator or delimiter
 // of more than one character, JobError for a caption no field has or a picture field, or a layout that
 // cannot be written.
-exchange::TextLayout TextLayoutOf(const CommandLine& line, Catalog& catalog, bool csv);
+exchange::TextLayout TextLayoutOf(const CommandLine& line, const exchange::ExchangeFields& fields, bool csv);
 
 // The options both commands take, and the words of those that take one of a few.
 QStringList ExchangeOptionNames();

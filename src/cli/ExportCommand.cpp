@@ -44,11 +44,13 @@ void RunExportCommand(CommandContext& context)
     const ExchangeTarget target = ExchangeTargetOf(line);
     Catalog& catalog = context.catalog();
     const bool csv = target.kind == exchange::FileKind::Csv;
-    const exchange::TextLayout layout =
-        target.kind == exchange::FileKind::Dbf ? exchange::TextLayout() : TextLayoutOf(line, catalog, csv);
     if (target.kind == exchange::FileKind::Text && !line.has(QStringLiteral("fields")))
         throw UsageError{QStringLiteral("export --text needs --fields")};
     std::unique_ptr<dbase::Table> table = catalog.openSorted();
+    const store::Session& session = catalog.session();
+    const exchange::ExchangeFields fields(*table, session.captions, session.dateFormats);
+    const exchange::TextLayout layout =
+        target.kind == exchange::FileKind::Dbf ? exchange::TextLayout() : TextLayoutOf(line, fields, csv);
     const store::FilterScope filterScope = FilterScopeOf(line);
     exchange::RecordScope scope;
     if (filterScope != store::FilterScope::AllRecords)
@@ -59,8 +61,6 @@ void RunExportCommand(CommandContext& context)
     if (target.kind == exchange::FileKind::Dbf) {
         result = exportTable(line, catalog, *table, scope, target.name);
     } else {
-        const store::Session& session = catalog.session();
-        const exchange::ExchangeFields fields(*table, session.captions, session.dateFormats);
         exchange::NoProgress progress;
         result = exchange::ExportText(*table, scope, fields, {target.name, layout, csv}, progress);
     }

@@ -47,15 +47,15 @@ void RunImportCommand(CommandContext& context)
     const bool csv = target.kind == exchange::FileKind::Csv;
     if (target.kind == exchange::FileKind::Text && !line.has(QStringLiteral("fields")))
         throw UsageError{QStringLiteral("import --text needs --fields")};
-    const exchange::TextLayout layout =
-        target.kind == exchange::FileKind::Dbf ? exchange::TextLayout() : TextLayoutOf(line, catalog, csv);
-    catalog.openPlain(); // says why when there is no table
-
+    // Opened as the program opens it: a missing record table is made from the template.
     store::Session session = catalog.session();
     ErrorPrompts prompts;
     store::DatabaseFolder database(session, prompts);
     if (!database.OpenDatabase())
         throw JobError{QStringLiteral("cannot open the table %1").arg(catalog.tablePath())};
+    const exchange::ExchangeFields fields(database.browseTable(), session.captions, session.dateFormats);
+    const exchange::TextLayout layout =
+        target.kind == exchange::FileKind::Dbf ? exchange::TextLayout() : TextLayoutOf(line, fields, csv);
     exchange::TableListNumbers numbers(database);
     exchange::NoProgress progress;
     exchange::ImportReport report;
@@ -66,7 +66,6 @@ void RunImportCommand(CommandContext& context)
         report = tablefile::ImportTable(tablefile::ExchangeFolder(session.folders.settings), fileName,
                                         database.browseTable(), numbers, progress);
     } else {
-        const exchange::ExchangeFields fields(database.browseTable(), session.captions, session.dateFormats);
         report = exchange::ImportText(database.browseTable(), fields, {target.name, layout, csv}, numbers,
                                       progress);
     }
