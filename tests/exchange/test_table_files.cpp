@@ -1,6 +1,9 @@
 // Tables in the exchange folder: the scope they take, replacing one, and tables that cannot be read.
+#include "dbase/TableCheck.h"
 #include "exchange/TableExchange.h"
 #include "ExchangeFixture.h"
+#include "store/FileNames.h"
+#include "store/TemplateTables.h"
 #include "store/TIndex.h"
 #include "TestFiles.h"
 
@@ -134,4 +137,32 @@ TEST(TableFiles, ImportRefusesTablesItCannotOpen)
         EXPECT_EQ(report.imported, 0);
     }
     EXPECT_EQ(catalog.columnValues(column::description).size(), 6u);
+}
+
+TEST(TableFiles, ARecordThatCannotBeStoredIsRefusedAndTheImportGoesOn)
+{
+    ExchangeCatalog catalog;
+    // A table of another database whose cost column is wider than ours.
+    std::vector<dbase::FieldSpec> fields = store::recordTemplate().fields;
+    fields.at(column::cost).length = 20;
+    dbase::createTable(store::localPath(catalog.exchangeFolder()), "wide.dbf", fields);
+    {
+        dbase::Table wide;
+        wide.open(store::localPath(catalog.exchangeFolder()), "wide.dbf");
+        for (const double cost : {1.5, 1e15, 2.5}) {
+            wide.append();
+            wide.setString(column::description, "cost " + std::to_string(cost));
+            wide.setNumber(column::cost, cost);
+            wide.post();
+        }
+    }
+    exchange::TableListNumbers numbers = catalog.numbers();
+    const exchange::ImportReport report = tablefile::ImportTable(catalog.exchangeFolder(), "wide.dbf",
+                                                                 catalog.table(), numbers, catalog.progress);
+    EXPECT_EQ(report.imported, 2);
+    ASSERT_EQ(report.refused.size(), 1);
+    EXPECT_TRUE(report.refused.first().startsWith("record 2: ")) << report.refused.first().toStdString();
+    const std::vector<std::string> costs = catalog.columnValues(column::cost);
+    EXPECT_EQ(std::vector<std::string>(costs.end() - 2, costs.end()), (Strings{"1.50", "2.50"}));
+    EXPECT_TRUE(dbase::checkTable(store::localPath(catalog.session.folders.database), "data.dbf").sound());
 }

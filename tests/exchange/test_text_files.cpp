@@ -219,10 +219,13 @@ TEST(TextImport, RefusalsAndChangesNameTheLineAndTheField)
     const ImportRun run = importBytes("ok\t1.5\t05/06/1840\r\n"
                                       "price\tcheap\t05/06/1840\r\n"
                                       "when\t2\tsoon\r\n"
-                                      "long\t1\t1\t1\r\n",
+                                      "long\t1\t1\t1\r\n"
+                                      "rich\t1234567890123456\t\r\n",
                                       layoutOf({column::description, column::cost, column::issued}));
     EXPECT_EQ(run.descriptions, (Strings{"ok", "price", "when"}));
-    EXPECT_EQ(run.report.refused, QStringList{"line 4: 4 values, but 3 field(s) were expected"});
+    ASSERT_EQ(run.report.refused.size(), 2);
+    EXPECT_EQ(run.report.refused.first(), "line 4: 4 values, but 3 field(s) were expected");
+    EXPECT_TRUE(run.report.refused.last().startsWith("line 5: ")) << "a cost too wide for its column";
     EXPECT_EQ(run.report.changed,
               (QStringList{"line 2, \"Cost:\": \"cheap\" is no number; the field was left empty",
                            "line 3, \"Date Issued:\": \"soon\" is no date; the field was left empty"}));
