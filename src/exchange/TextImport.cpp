@@ -27,9 +27,11 @@ struct Value
     dbase::Date date;
 };
 
+// The values of a line; only the first count of values are its own (the rest are kept for their buffers).
 struct Record
 {
     int line = 0;
+    std::size_t count = 0;
     std::vector<Value> values;
 };
 
@@ -203,7 +205,8 @@ private:
 
     static void write(const Record& record, dbase::Table& table)
     {
-        for (const Value& value : record.values) {
+        for (std::size_t i = 0; i < record.count; ++i) {
+            const Value& value = record.values[i];
             const auto column = static_cast<std::size_t>(value.field->column);
             switch (value.field->kind) {
             case ValueKind::Number:
@@ -221,9 +224,9 @@ private:
     }
 
     // The record of the parser's line, ready to store; false when it is refused or blank.
-    bool prepare(const TextParser& parser, Record& record)
+    bool prepare(TextParser& parser, Record& record)
     {
-        const std::vector<std::string>& values = parser.values();
+        std::vector<std::string>& values = parser.values();
         record.line = parser.line();
         if (!parser.problem().isEmpty()) {
             m_report.refuse(QStringLiteral("line %1: %2").arg(record.line).arg(parser.problem()));
@@ -238,22 +241,23 @@ private:
         }
         if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); }))
             return false;
-        record.values.resize(values.size());
-        std::size_t used = 0;
+        if (record.values.size() < values.size())
+            record.values.resize(values.size());
+        record.count = 0;
         for (std::size_t place = 0; place < values.size(); ++place) {
             const ExchangeField* field = m_places.at(static_cast<int>(place));
-            if (!field)
+            // A new record is blank: an empty value needs no writing.
+            if (!field || values[place].empty())
                 continue;
-            Value& value = record.values[used++];
+            Value& value = record.values[record.count++];
             value.field = field;
             if (!convert(values[place], record.line, value))
                 return false;
         }
-        record.values.resize(used);
         return true;
     }
 
-    bool convert(const std::string& raw, int line, Value& value)
+    bool convert(std::string& raw, int line, Value& value)
     {
         const ExchangeField& field = *value.field;
         value.text.clear();
@@ -269,7 +273,7 @@ private:
                 return false;
             }
         } else {
-            value.text = raw;
+            value.text.swap(raw);
         }
         switch (field.kind) {
         case ValueKind::Memo:

@@ -32,6 +32,8 @@ public:
     // Reads the next record; false at the end of the file.
     bool next();
     const std::vector<std::string>& values() const { return m_values; }
+    // The same, to take values from (by swapping): the next record reuses whatever is left in them.
+    std::vector<std::string>& values() { return m_values; }
     // The line the record begins on, counted from 1.
     int line() const { return m_line; }
     // Why the record is broken (the file ended inside a value); empty when it is whole.
