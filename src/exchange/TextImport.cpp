@@ -16,7 +16,7 @@ namespace exchange {
 
 namespace {
 
-constexpr int chunkSize = 2048;
+constexpr int chunkSize = 1024;
 
 // One value as it goes into its column.
 struct Value
