@@ -192,11 +192,11 @@ ExportResult ExportText(dbase::Table& table, const RecordScope& scope, const Exc
     }
     std::string out;
     out.reserve(flushSize + (1 << 16));
-    if (request.csv) {
-        if (request.layout.encoding == TextEncoding::Utf8)
-            out += codec::utf8ByteOrderMark;
+    // The mark lets an import (ours, or a spreadsheet's) tell UTF-8 from Windows-1252.
+    if (request.layout.encoding == TextEncoding::Utf8)
+        out += codec::utf8ByteOrderMark;
+    if (request.csv)
         out += csvHeader(fields, request.layout);
-    }
     LineWriter writer(fields, request);
     bool written = true;
     const auto flush = [&] {

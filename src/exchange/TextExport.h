@@ -26,7 +26,7 @@ struct TextExportRequest
 // format. A value that would read back differently (one holding the separator or a line break, with no
 // delimiter to enclose it) makes the export fail, naming the record and the field. In comma-separated
 // values a value is quoted when it holds a comma, a quote or a line break (memos always), dates are
-// written "yyyy-mm-dd", and a UTF-8 file begins with a byte-order mark.
+// written "yyyy-mm-dd". A UTF-8 file begins with a byte-order mark.
 //
 // The file appears only when the export completes: a failure or a stop leaves an earlier file of that
 // name as it was.

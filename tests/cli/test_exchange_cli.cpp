@@ -130,7 +130,7 @@ TEST(ExchangeCommands, DelimitedTextTakesTheFieldsSeparatorDelimiterAndEncodingA
         root.cli({"export", "--text", text, "--fields", "country,Stamp Description:", "--separator", ";",
                   "--delimiter", "quote", "--encoding", "utf-8", "--scope", "normal"});
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
-    EXPECT_EQ(readFile(text), QByteArray("\"Great Britain, UK\";\"Penny Black\"\r\n"
+    EXPECT_EQ(readFile(text), QByteArray("\xEF\xBB\xBF\"Great Britain, UK\";\"Penny Black\"\r\n"
                                          "\"Brazil\";\"Bull's Eye\"\r\n"));
 
     const Outcome imported = root.cli({"import", "--text", text, "--fields", "Country,Stamp Description",

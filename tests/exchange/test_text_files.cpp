@@ -1,5 +1,6 @@
 // Delimited text and comma-separated files: what export writes, and what import makes of files written
 // here and elsewhere, good and bad.
+#include "DamagedMemo.h"
 #include "dbase/TableCheck.h"
 #include "exchange/TextExport.h"
 #include "exchange/TextImport.h"
@@ -352,4 +353,23 @@ TEST(TextImport, AStopKeepsTheRecordsStoredSoFarWholeAndNumbered)
     const std::vector<int> imported = recordNumbers(database.table());
     EXPECT_EQ(imported.back() - imported.front() + 1, report.imported);
     EXPECT_TRUE(dbase::checkTable(store::localPath(database.session.folders.database), "data.dbf").sound());
+}
+
+TEST(TextExport, ADamagedMemoIsWrittenEmptyAndNamed)
+{
+    ExchangeDatabase database;
+    database.add({{column::description, "whole"}, {column::notes, "fine\r\n"}});
+    database.add({{column::description, "torn"}, {column::notes, "lost\r\n"}});
+    damageMemo(database.file("data.dbf"), 2, column::notes);
+    const QString path = database.file("out.txt");
+    RecordedProgress progress;
+    const exchange::ExportResult result =
+        exchange::ExportText(database.table(), {}, database.fields(),
+                             {path, layoutOf({column::description, column::notes}, '\t'), false}, progress);
+    EXPECT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+    EXPECT_EQ(readFile(path), QByteArray("whole\t\x03"
+                                         "fine\x03\r\ntorn\t\x03\x03\r\n"));
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_TRUE(result.notes.first().startsWith("Record #3, \"Notes:\""))
+        << result.notes.first().toStdString();
 }
