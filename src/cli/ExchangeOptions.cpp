@@ -9,6 +9,11 @@ namespace cli {
 
 namespace {
 
+const QMap<QString, QChar> separatorWords = {{QStringLiteral("tab"), QLatin1Char('\t')},
+                                             {QStringLiteral("comma"), QLatin1Char(',')}};
+const QMap<QString, QChar> delimiterWords = {{QStringLiteral("none"), QChar()},
+                                             {QStringLiteral("quote"), QLatin1Char('"')}};
+
 QChar characterOf(const QString& option, const QString& value, const QMap<QString, QChar>& words)
 {
     if (words.contains(value))
@@ -39,6 +44,13 @@ ExchangeTarget ExchangeTargetOf(const CommandLine& line)
         throw UsageError{QStringLiteral("%1 needs one of --dbf, --text and --csv").arg(line.command)};
     if (target.name.isEmpty())
         throw UsageError{QStringLiteral("%1 needs a file name").arg(line.command)};
+    if (target.kind == exchange::FileKind::Text && !line.has(QStringLiteral("fields")))
+        throw UsageError{QStringLiteral("%1 --text needs --fields").arg(line.command)};
+    for (const auto& [option, words] : {std::pair{QStringLiteral("separator"), separatorWords},
+                                        std::pair{QStringLiteral("delimiter"), delimiterWords}}) {
+        if (line.has(option))
+            characterOf(option, line.option(option), words);
+    }
     return target;
 }
 
@@ -65,18 +77,14 @@ exchange::TextLayout TextLayoutOf(const CommandLine& line, const exchange::Excha
             : exchange::TextEncoding::Windows1252;
     exchange::TextLayout layout = exchange::TextLayout::csv(columns, encoding);
     if (!csv) {
-        layout.separator =
-            line.has(QStringLiteral("separator"))
-                ? characterOf(QStringLiteral("separator"), line.option(QStringLiteral("separator")),
-                              {{QStringLiteral("tab"), QLatin1Char('\t')},
-                               {QStringLiteral("comma"), QLatin1Char(',')}})
-                : QLatin1Char('\t');
-        layout.delimiter =
-            line.has(QStringLiteral("delimiter"))
-                ? characterOf(
-                      QStringLiteral("delimiter"), line.option(QStringLiteral("delimiter")),
-                      {{QStringLiteral("none"), QChar()}, {QStringLiteral("quote"), QLatin1Char('"')}})
-                : QChar();
+        const QString separator = line.option(QStringLiteral("separator"));
+        const QString delimiter = line.option(QStringLiteral("delimiter"));
+        layout.separator = separator.isEmpty()
+                               ? QLatin1Char('\t')
+                               : characterOf(QStringLiteral("separator"), separator, separatorWords);
+        layout.delimiter = delimiter.isEmpty()
+                               ? QChar()
+                               : characterOf(QStringLiteral("delimiter"), delimiter, delimiterWords);
     }
     if (const QString problem = layout.problem(); !problem.isEmpty())
         throw JobError{problem};

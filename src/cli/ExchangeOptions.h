@@ -20,7 +20,8 @@ struct ExchangeTarget
     exchange::FileKind kind = exchange::FileKind::Text;
     QString name; // the table name or the file path
 };
-// UsageError unless exactly one is given.
+// UsageError unless exactly one is given, for a delimited text file without --fields, and for a separator
+// or delimiter that is neither one of its words nor a single character: all before any file is looked at.
 ExchangeTarget ExchangeTargetOf(const CommandLine& line);
 
 // The layout of --fields, --separator, --delimiter and --encoding: the fields by caption (all that a text

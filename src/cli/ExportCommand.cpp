@@ -44,8 +44,6 @@ void RunExportCommand(CommandContext& context)
     const ExchangeTarget target = ExchangeTargetOf(line);
     Catalog& catalog = context.catalog();
     const bool csv = target.kind == exchange::FileKind::Csv;
-    if (target.kind == exchange::FileKind::Text && !line.has(QStringLiteral("fields")))
-        throw UsageError{QStringLiteral("export --text needs --fields")};
     std::unique_ptr<dbase::Table> table = catalog.openSorted();
     const store::Session& session = catalog.session();
     const exchange::ExchangeFields fields(*table, session.captions, session.dateFormats);

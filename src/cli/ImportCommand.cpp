@@ -45,8 +45,6 @@ void RunImportCommand(CommandContext& context)
     if (catalog.session().isReadOnlyMode())
         throw JobError{QStringLiteral("the database %1 is read-only for this user").arg(catalog.tablePath())};
     const bool csv = target.kind == exchange::FileKind::Csv;
-    if (target.kind == exchange::FileKind::Text && !line.has(QStringLiteral("fields")))
-        throw UsageError{QStringLiteral("import --text needs --fields")};
     // Opened as the program opens it: a missing record table is made from the template.
     store::Session session = catalog.session();
     ErrorPrompts prompts;
