@@ -326,8 +326,10 @@ void HtmlWriter::writePicture(Page& page, const RunField& field, int number)
             picture, m_project.ImageFormat == THtmlData::ConvertToJpeg ? pictures::PictureFile::Format::Jpeg
                                                                        : pictures::PictureFile::Format::Gif);
         QFile file(path);
-        if (!path.isEmpty() && !bytes.isEmpty() && file.open(QIODevice::WriteOnly))
+        if (!path.isEmpty() && !bytes.isEmpty() && file.open(QIODevice::WriteOnly)) {
+            m_folder->noteWritten(path);
             file.write(bytes);
+        }
     }
     page.out.writeLine(QStringLiteral("<IMG SRC=\"") + AttributeValue(page.prefix + name) +
                        QStringLiteral("\">"));

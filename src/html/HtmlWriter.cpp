@@ -3,6 +3,7 @@
 #include "HtmlWriterPrivate.h"
 #include "PagePictures.h"
 #include "RecordSource.h"
+#include "SiteFiles.h"
 #include "store/Prompts.h"
 
 #include <QDir>
@@ -29,6 +30,13 @@ HtmlWriter::Outcome HtmlWriter::Generate(const QString& mainPagePath)
         m_prompts.error(m_project.ReportDir + QStringLiteral(" directory could not be created!"));
         return Outcome::NotGenerated;
     }
+    const Outcome outcome = generateInFolder(mainPagePath);
+    SiteFiles::Record(m_folder->path(), m_folder->written());
+    return outcome;
+}
+
+HtmlWriter::Outcome HtmlWriter::generateInFolder(const QString& mainPagePath)
+{
     if (!checkLetters())
         return Outcome::NotGenerated;
 
@@ -159,6 +167,7 @@ bool HtmlWriter::openPageFile(Page& page, const QString& path)
                         QStringLiteral(" file could not be created!"));
         return false;
     }
+    m_folder->noteWritten(path);
     const TPageData& settings = *page.settings;
     const bool writesHead = settings.IncludeAttributes && settings.Prolog;
     if (settings.TemplateFile.isEmpty()) {

@@ -21,7 +21,8 @@ class RecordSource;
 // Writes the web site of one HTML project from the records: the page files of one, two or three levels
 // with their frames (head, layout table, menus, header, footer) or merged into template pages, the page
 // pictures and the record pictures, all in the project's output folder; only the main page may lie
-// elsewhere. Record values and captions are escaped; pages are UTF-8 and say so.
+// elsewhere. Record values and captions are escaped; pages are UTF-8 and say so. The files a run creates
+// or replaces in the output folder are listed there (SiteFiles).
 class HtmlWriter
 {
 public:
@@ -53,6 +54,9 @@ public:
 private:
     struct Page;
     struct RunField;
+
+    // Everything after the output folder was made; the files written are then listed in the folder.
+    Outcome generateInFolder(const QString& mainPagePath);
 
     // Preparing the run.
     bool checkLetters();

@@ -1,5 +1,7 @@
 #include "OutputFolder.h"
 
+#include "SiteFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,7 +47,7 @@ bool OutputFolder::IsSafeName(const QString& name)
 
 QString OutputFolder::claim(const QString& name, const QString& source)
 {
-    if (!IsSafeName(name))
+    if (!IsSafeName(name) || name.compare(SiteFiles::ListName, Qt::CaseInsensitive) == 0)
         return {};
     const QString path = m_path + QLatin1Char('/') + name;
     const QString key = path.toCaseFolded();
@@ -58,11 +60,20 @@ QString OutputFolder::claim(const QString& name, const QString& source)
 
 bool OutputFolder::claimPath(const QString& path)
 {
-    const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
-    if (m_claimed.contains(key))
+    const QFileInfo file(path);
+    const QString key = QDir::cleanPath(file.absoluteFilePath()).toCaseFolded();
+    if (m_claimed.contains(key) || (QDir::cleanPath(file.absolutePath()) == m_path &&
+                                    file.fileName().compare(SiteFiles::ListName, Qt::CaseInsensitive) == 0))
         return false;
     m_claimed.insert(key, QString());
     return true;
+}
+
+void OutputFolder::noteWritten(const QString& path)
+{
+    const QFileInfo file(path);
+    if (QDir::cleanPath(file.absolutePath()) == m_path && !m_written.contains(file.fileName()))
+        m_written.append(file.fileName());
 }
 
 } // namespace html

@@ -50,14 +50,19 @@ bool Prepare(const QString& storedPath, int imageFormat, OutputFolder& folder)
     const QString target = folder.claim(OutputName(storedPath, imageFormat), source.absoluteFilePath());
     if (target.isEmpty())
         return false;
-    if (!keptAsItIs(fileNamePart(storedPath)))
-        return pictures::PictureFile::write(picture, target);
-    if (QFileInfo(target) == source)
+    if (!keptAsItIs(fileNamePart(storedPath))) {
+        if (!pictures::PictureFile::write(picture, target))
+            return false;
+        folder.noteWritten(target);
         return true;
+    }
+    if (QFileInfo(target) == source)
+        return true; // the collector's own file, already in the folder: not one the run wrote
     // A file compressed by the old LZ expander's counterpart comes out expanded.
     try {
         dbase::lzExpandCopy(QFile::encodeName(storedPath).toStdString(),
                             QFile::encodeName(target).toStdString());
+        folder.noteWritten(target);
         return true;
     } catch (const std::runtime_error&) {
         return false;
