@@ -64,9 +64,6 @@ public:
 
     const THtmlData& project() const { return m_project; }
 
-    // Around a run over the table (the record window lifts its letter tab).
-    std::function<void()> runStart;
-    std::function<void()> runEnd;
     // Opens a written main page; the browser link unless a test says otherwise.
     std::function<void(const QString& path)> openInBrowser;
     // How long after a run "View in Browser" waits before the main page is opened.

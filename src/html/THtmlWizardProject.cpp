@@ -261,6 +261,7 @@ void THtmlWizard::showField(int index)
         return;
     const bool loading = m_loading;
     m_loading = true;
+    SelectedFields->setCurrentRow(index);
     NameEdit->setText(field->DisplayName);
     WidthEdit->setText(QString::number(field->WidthPx));
     DecimalsSpin->setValue(std::min<int>(field->Decimals, 9));

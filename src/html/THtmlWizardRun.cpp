@@ -61,16 +61,12 @@ bool THtmlWizard::runWriter(const THtmlData& project, const QString& mainPage)
     HtmlWriter::Outcome outcome = HtmlWriter::Outcome::NotGenerated;
     hide();
     wait.show();
-    if (runStart)
-        runStart();
     try {
         BusyCursor hourglass;
         outcome = writer.Generate(mainPage);
     } catch (const std::runtime_error& error) {
         prompts.error(QString::fromUtf8(error.what()));
     }
-    if (runEnd)
-        runEnd();
     wait.hide();
     show();
     if (writer.Errors() > 0)

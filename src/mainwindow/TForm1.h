@@ -347,6 +347,7 @@ private:
     // the user chooses a database that opens (true) or gives up (false).
     bool chooseAnotherDatabase();
     void runTableView();
+    void runHtmlWizard();
     // --- Record list (TForm1List.cpp) ---
     void applySortOfOpenedTable(bool firstOpening);
     void afterSort();

@@ -70,7 +70,7 @@ void TForm1::createCommands()
     addCommand(Command::TableView, QStringLiteral("&Table View"),
                QStringLiteral("View Database in Table Format"), [this] { runTableView(); });
     addCommand(Command::HtmlReport, QStringLiteral("&HTML Report"), QStringLiteral("Generate HTML Report"),
-               notBuilt);
+               [this] { runHtmlWizard(); });
     addCommand(Command::Exit, QStringLiteral("&Exit"), QStringLiteral("Program Shutdown [Alt+F4]"),
                [this] { exitProgram(); });
     addCommand(Command::Find, QStringLiteral("&Find"), QStringLiteral("Find Text"),

@@ -2,6 +2,7 @@
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/LookupFields.h"
+#include "html/THtmlWizard.h"
 #include "mainwindow/controls/TSortButton.h"
 #include "mainwindow/dialogs/TDbEditDlg.h"
 #include "mainwindow/dialogs/TLoadDbDlg.h"
@@ -135,5 +136,16 @@ void TForm1::runTableView()
         view.setCaptions(m_session.captions);
         view.setWindowState(view.windowState() | Qt::WindowMaximized);
         view.exec();
+    });
+}
+
+// The site is written from every record of the sort order and filter scope: the letter tab is lifted while
+// the wizard runs (and put back with the window).
+void TForm1::runHtmlWizard()
+{
+    RunInPlaceOfWindow([this](dbase::Table& browse) {
+        m_index->SetLetterRange(browse, 0);
+        html::THtmlWizard wizard(browse, m_session, m_index->filterScope(), nullptr);
+        wizard.exec();
     });
 }
