@@ -354,7 +354,7 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         {TForm1::Command::Replace, "Replace Text", true},
         {TForm1::Command::Options, "Set Options", true},
         {TForm1::Command::Print, "Create and Print Reports or Labels", true},
-        {TForm1::Command::HtmlReport, "Generate HTML Report", false},
+        {TForm1::Command::HtmlReport, "Generate HTML Report", true},
         {TForm1::Command::Password, "Change Password", true},
         {TForm1::Command::Maintenance, "Database Maintenance Functions", false},
         {TForm1::Command::Filter, "Define/Use Filter", true},

@@ -1,5 +1,6 @@
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
+#include "html/THtmlWizard.h"
 #include "mainwindow/dialogs/TDbEditDlg.h"
 #include "mainwindow/dialogs/TLoadDbDlg.h"
 #include "mainwindow/dialogs/TSortDlg.h"
@@ -378,6 +379,8 @@ TEST_F(RecordWindowTest, EveryDialogCommandSavesTheTypedValueFirst)
         {TForm1::Command::LoadDatabase, [] { onNextModal<TLoadDbDlg>([](TLoadDbDlg* d) { d->reject(); }); }},
         {TForm1::Command::Sort, [] { onNextModal<TSortDlg>([](TSortDlg* d) { d->reject(); }); }},
         {TForm1::Command::TableView, [] { onNextModal<TDbEditDlg>([](TDbEditDlg* d) { d->reject(); }); }},
+        {TForm1::Command::HtmlReport,
+         [] { onNextModal<html::THtmlWizard>([](html::THtmlWizard* d) { d->reject(); }); }},
     };
     int typed = 0;
     for (const auto& [command, answer] : commands) {

@@ -1,4 +1,6 @@
+#include "html/THtmlWizard.h"
 #include "mainwindow/controls/TFormatedButton.h"
+#include "ModalAnswers.h"
 #include "NextModal.h"
 #include "printing/FieldLists.h"
 #include "printing/TLabelDlg.h"
@@ -10,9 +12,11 @@
 #include "settings/SortSettings.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -123,6 +127,36 @@ TEST_F(RecordPrintingTest, PrintReachesEveryRecordOfTheSortOrderWhateverTheLette
             listed.append(button->column(0).text);
     }
     EXPECT_EQ(listed, QStringList{"Alpha"});
+}
+
+TEST_F(RecordPrintingTest, TheHtmlWizardTakesTheWindowsPlaceAndWritesEveryRecord)
+{
+    TForm1& window = open();
+    window.SelectLetter('B');
+    window.GoToRecord(0);
+    ASSERT_EQ(field<QLineEdit>(1)->text(), "Bravo");
+    field<QLineEdit>(1)->setText("Bravissimo"); // typed, not yet saved
+    ModalAnswers files;
+    files.answerFile(dir.filePath("index.htm"));
+    bool hiddenWithTag = false;
+    onNextModal<html::THtmlWizard>([&](html::THtmlWizard* wizard) {
+        hiddenWithTag = !window.isVisible() && window.property("tag").toInt() == 1000;
+        wizard->ReportDirEdit->setText(dir.path());
+        wizard->IncludeAllButton->click();
+        EXPECT_TRUE(wizard->generate());
+        wizard->CloseButton->click();
+    });
+    window.command(TForm1::Command::HtmlReport)->trigger();
+    EXPECT_TRUE(hiddenWithTag);
+    EXPECT_TRUE(window.isVisible());
+    QFile page(dir.filePath("index.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains("Alpha") && text.contains("Bravissimo") && text.contains("Charlie"))
+        << "every record of the sort order, with the typed value saved first: " << text.toStdString();
+    EXPECT_TRUE(QFile::exists(session.folders.database + "/html1.dat"));
+    EXPECT_EQ(window.currentLetter(), 'B');
+    EXPECT_EQ(listedRecords(window), QStringList{"Bravissimo"});
 }
 
 TEST_F(RecordPrintingTest, PrintRecordPrintsTheShownRecordOnly)
