@@ -6,6 +6,7 @@
 #include "HtmlColorBox.h"
 #include "HtmlTextMenu.h"
 #include "pictures/TMultiImgControl.h"
+#include "ProjectTexts.h"
 #include "TextAttrControls.h"
 
 #include <QCheckBox>
@@ -648,6 +649,9 @@ void THtmlAttrDlg::okClicked()
         return;
     }
     controlsToData();
+    if (!messages::isStorableText(this,
+                                  (ProjectTexts(m_project) + PageTexts(m_page)).join(QLatin1Char('\n'))))
+        return;
     accept();
 }
 

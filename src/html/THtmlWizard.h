@@ -93,6 +93,8 @@ public:
 
     // Stores every control into the project.
     void controlsToProject();
+    // The same, then false (after a message naming them) when the project holds characters its files cannot.
+    bool storeControls();
 
     // --- The controls (object names as here) ---
     QTabWidget* Pages = nullptr;

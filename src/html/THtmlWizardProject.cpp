@@ -3,6 +3,7 @@
 #include "controls/MessageBoxes.h"
 #include "FieldValues.h"
 #include "HtmlColorBox.h"
+#include "ProjectTexts.h"
 #include "store/Session.h"
 #include "TextAttrControls.h"
 #include "THtmlAttrDlg.h"
@@ -102,6 +103,12 @@ void THtmlWizard::controlsToProject()
     }
     m_project.Level2Letter = letterOf(Levels[1].letterEdit);
     m_project.Level3Letter = letterOf(Levels[2].letterEdit);
+}
+
+bool THtmlWizard::storeControls()
+{
+    controlsToProject();
+    return messages::isStorableText(this, ProjectTexts(m_project).join(QLatin1Char('\n')));
 }
 
 // Fields and link pairs whose labels are gone; when any went, the group-bys start again from "NONE".
@@ -401,7 +408,8 @@ void THtmlWizard::deleteLinkPair()
 void THtmlWizard::definePart(int level, int part)
 {
     static const char* const suffixes[] = {" - Main Page", " - 2nd Level Pages", " - 3rd Level Pages"};
-    controlsToProject();
+    if (!storeControls())
+        return;
     // The body of the level that holds the records is the record body; any other level's is an index.
     int dialogPart = part == 0   ? THtmlAttrDlg::AttributesPart
                      : part == 1 ? THtmlAttrDlg::HeaderPart
@@ -441,7 +449,8 @@ void THtmlWizard::loadTemplate()
 
 void THtmlWizard::saveTemplate()
 {
-    controlsToProject();
+    if (!storeControls())
+        return;
     THtmlTemplateDlg dialog(THtmlTemplateDlg::SaveMode, m_project, m_session.folders.database, this);
     dialog.exec();
 }

@@ -76,7 +76,8 @@ bool THtmlWizard::runWriter(const THtmlData& project, const QString& mainPage)
 
 bool THtmlWizard::generate()
 {
-    controlsToProject();
+    if (!storeControls())
+        return false;
     if (m_values->groupByField(m_project.GroupBy1) >= 0 &&
         !messages::askYesNo(this, QString::fromLatin1(GroupSortQuestion)))
         return false;
@@ -105,7 +106,8 @@ bool THtmlWizard::generate()
 
 bool THtmlWizard::preview()
 {
-    controlsToProject();
+    if (!storeControls())
+        return false;
     THtmlData project = m_project;
     project.ReportDir = PreviewFolder();
     if (project.ReportDir.isEmpty()) {
@@ -153,9 +155,11 @@ void THtmlWizard::deleteReportFiles()
                                   failed.join(QLatin1Char('\n')));
 }
 
+// Whichever way the wizard closes, the project goes to "html1.dat"; text the file cannot hold keeps it open.
 void THtmlWizard::done(int result)
 {
-    controlsToProject();
+    if (!storeControls())
+        return;
     ViewInBrowser = ViewInBrowserCheck->isChecked();
     if (!m_project.SaveToFile(m_session.folders.database))
         messages::error(this, QStringLiteral("Could not Save Options to a File!"));

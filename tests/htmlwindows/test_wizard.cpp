@@ -384,3 +384,24 @@ TEST_F(WizardTest, TableBackgroundColourShowsOnlyForTabularBodies)
     EXPECT_TRUE(wizard->TableColorBox->isHidden());
     EXPECT_TRUE(wizard->TableColorLabel->isHidden());
 }
+
+TEST_F(WizardTest, TextTheProjectFileCannotHoldIsRefusedBeforeItIsStored)
+{
+    auto wizard = open();
+    wizard->show();
+    wizard->IncludeAllButton->click();
+    wizard->NameEdit->setText(QString::fromUtf8("Łódź € 5"));
+    wizard->CloseButton->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(QString::fromUtf8("Ł")))
+        << boxes.texts().first().toStdString();
+    EXPECT_FALSE(boxes.texts().first().contains(QString::fromUtf8("€"))) << "the code page has the euro";
+    EXPECT_TRUE(wizard->isVisible()) << "the wizard stays open with the text as typed";
+    EXPECT_FALSE(QFileInfo::exists(f.db.file("html1.dat")));
+    wizard->NameEdit->setText(QString::fromUtf8("Lodz € 5"));
+    wizard->CloseButton->click();
+    EXPECT_FALSE(wizard->isVisible());
+    THtmlData stored;
+    ASSERT_TRUE(stored.LoadFromFile(f.db.session.folders.database));
+    EXPECT_EQ(stored.Fields.at(0).DisplayName, QString::fromUtf8("Lodz € 5"));
+}
