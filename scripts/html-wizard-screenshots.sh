@@ -29,7 +29,8 @@ trap 'kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
 # The first window of a title, once it is up; focused so that keys reach it.
 window() {
     local id
-    id=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1)
+    [[ -n $id ]] || { echo "no window \"$1\" came up" >&2; exit 1; }
     xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
     sleep 0.7
     echo "$id"
@@ -48,25 +49,28 @@ click() {
     sleep 0.7
 }
 
-main=$(window "Stamp Tessary.*")
-xdotool key --window "$main" alt+f
+main=$(window "Stamp Tessary - Database")
+xdotool key alt+f
 sleep 0.5
 xdotool key h
 wizard=$(window "HTML Report Wizard")
-xdotool key --window "$wizard" alt+l
+xdotool key alt+l
 templates=$(window "Load Template")
-xdotool key --window "$templates" Return
+xdotool key Return
 sleep 0.7
 xdotool windowfocus "$wizard"
 grab "$wizard" "$out/html-wizard-general.png"
 for page in data elements links; do
-    xdotool key --window "$wizard" alt+n
+    xdotool key alt+n
     sleep 0.7
     grab "$wizard" "$out/html-wizard-$page.png"
     if [[ $page == elements ]]; then
-        xdotool key --window "$wizard" alt+p # back here after the links page
-        sleep 0.3
-        xdotool key --window "$wizard" alt+n
+        # "Define" of the main page's header, below "Page Header:" in the main page's group.
+        click "$wizard" 350 233
+        attributes=$(window "Define Attributes - Main Page")
+        grab "$attributes" "$out/html-wizard-attributes.png"
+        click "$attributes" 806 49 # Cancel
+        wizard=$(window "HTML Report Wizard")
     fi
 done
 SCRIPT

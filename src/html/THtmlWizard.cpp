@@ -100,11 +100,7 @@ THtmlWizard::THtmlWizard(dbase::Table& table, const store::Session& session, sto
 
     // Showing: the lists, the project, what no longer fits the label list, the first field and page.
     ViewInBrowserCheck->setChecked(ViewInBrowser);
-    projectToControls();
-    if (m_project.ReportDir.isEmpty()) {
-        m_project.ReportDir = session.folders.database + QStringLiteral("/html");
-        ReportDirEdit->setText(m_project.ReportDir);
-    }
+    projectToControls(); // an empty folder becomes the database folder's "html"
     dropStaleChoices();
     showField(SelectedFields->count() > 0 ? 0 : -1);
     Pages->setCurrentIndex(0);
@@ -461,6 +457,22 @@ void THtmlWizard::buildButtons()
     connect(SaveButton, &QPushButton::clicked, this, &THtmlWizard::saveTemplate);
     connect(DeleteButton, &QPushButton::clicked, this, &THtmlWizard::deleteReportFiles);
     connect(ClearButton, &QPushButton::clicked, this, &THtmlWizard::clearProject);
+}
+
+// A dialog that is hidden ends its modal run; stepping aside hides the window only.
+void THtmlWizard::setVisible(bool visible)
+{
+    if (!visible && m_steppingAside)
+        QWidget::setVisible(false);
+    else
+        QDialog::setVisible(visible);
+}
+
+void THtmlWizard::stepAside()
+{
+    m_steppingAside = true;
+    hide();
+    m_steppingAside = false;
 }
 
 void THtmlWizard::showPageTab(int index)

@@ -160,6 +160,8 @@ public:
     QPushButton* DeleteButton = nullptr;
     QPushButton* ClearButton = nullptr;
 
+    void setVisible(bool visible) override;
+
 public slots:
     void done(int result) override;
 
@@ -196,6 +198,9 @@ private:
     void showPageTab(int index);
     void fillSelectedFields();
 
+    // Hidden while another window stands in (a run, "Define Attributes"), without ending the modal run.
+    void stepAside();
+
     // Runs (THtmlWizardRun.cpp)
     // The writer under the wait window; true when the run completed.
     bool runWriter(const THtmlData& project, const QString& mainPage);
@@ -210,6 +215,7 @@ private:
     bool m_showingLabel = true;
     int m_previousType = 0;
     bool m_loading = false;
+    bool m_steppingAside = false;
 };
 
 } // namespace html

@@ -44,6 +44,8 @@ TPageData& levelPage(THtmlData& project, int level)
 void THtmlWizard::projectToControls()
 {
     m_loading = true;
+    if (m_project.ReportDir.isEmpty())
+        m_project.ReportDir = m_session.folders.database + QStringLiteral("/html");
     ReportDirEdit->setText(m_project.ReportDir);
     ImageFormatBox->setCurrentIndex(m_project.ImageFormat == THtmlData::ConvertToJpeg ? 1 : 0);
     ImageFilesBox->setCurrentIndex(m_project.ImageFiles == 1 ? 1 : 0);
@@ -270,6 +272,7 @@ void THtmlWizard::showField(int index)
     m_loading = true;
     SelectedFields->setCurrentRow(index);
     NameEdit->setText(field->DisplayName);
+    NameEdit->setCursorPosition(0);
     WidthEdit->setText(QString::number(field->WidthPx));
     DecimalsSpin->setValue(std::min<int>(field->Decimals, 9));
     TotalCheck->setChecked(field->CalcTotal);
@@ -418,7 +421,7 @@ void THtmlWizard::definePart(int level, int part)
                          : (level == m_project.Levels() ? THtmlAttrDlg::BodyPart : THtmlAttrDlg::IndexPart);
     THtmlAttrDlg dialog(m_project, levelPage(m_project, level), dialogPart, this);
     dialog.setWindowTitle(dialog.windowTitle() + QString::fromLatin1(suffixes[level - 1]));
-    hide();
+    stepAside();
     const bool accepted = dialog.exec() == QDialog::Accepted;
     show();
     if (!accepted)
@@ -460,7 +463,6 @@ void THtmlWizard::clearProject()
     if (!messages::askYesNo(this, QString::fromLatin1(ClearQuestion)))
         return;
     m_project = THtmlData();
-    m_project.ReportDir = m_session.folders.database + QStringLiteral("/html");
     projectToControls();
 }
 

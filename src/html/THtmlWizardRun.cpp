@@ -59,7 +59,7 @@ bool THtmlWizard::runWriter(const THtmlData& project, const QString& mainPage)
     writer.yield = [] { QCoreApplication::processEvents(); };
     THtmlWaitDlg wait(writer, this);
     HtmlWriter::Outcome outcome = HtmlWriter::Outcome::NotGenerated;
-    hide();
+    stepAside();
     wait.show();
     try {
         BusyCursor hourglass;

@@ -8,6 +8,7 @@
 #include "WindowAnswers.h"
 #include "WizardFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -271,4 +272,34 @@ TEST_F(WizardTest, CancelLeavesTheProjectUnchangedEvenAfterMenuItemsWereAdded)
     wizard->Levels[0].define[0]->click();
     ASSERT_EQ(answers.answered(), 1);
     EXPECT_EQ(wizard->project(), before);
+}
+
+TEST_F(WizardTest, TheModalWizardStaysOpenAcrossDefineAndGoUntilClosed)
+{
+    auto wizard = open();
+    THtmlWizard* w = wizard.get();
+    QStringList steps;
+    // Each step runs from the event loop, as the next click of a person would.
+    const auto state = [w] { return w->isVisible() && QApplication::activeModalWidget() == w; };
+    WindowAnswers<THtmlAttrDlg> define({[](THtmlAttrDlg* d) { d->CancelButton->click(); }});
+    files.answerFile(f.site.filePath("index.htm"));
+    onNextModal<THtmlWizard>([this, w, &steps, state](THtmlWizard*) {
+        w->ReportDirEdit->setText(f.site.path());
+        w->IncludeAllButton->click();
+        w->Levels[0].define[1]->click();
+        QTimer::singleShot(50, w, [w, &steps, state] {
+            steps << (state() ? "back after Define" : "gone");
+            EXPECT_TRUE(w->generate());
+            QTimer::singleShot(50, w, [w, &steps, state] {
+                steps << (state() ? "back after Go" : "gone");
+                w->CloseButton->click();
+            });
+        });
+    });
+    EXPECT_EQ(wizard->exec(), QDialog::Rejected);
+    EXPECT_EQ(steps, QStringList({"back after Define", "back after Go"}));
+    EXPECT_EQ(define.answered(), 1);
+    THtmlData stored;
+    ASSERT_TRUE(stored.LoadFromFile(f.db.session.folders.database));
+    EXPECT_EQ(stored.ReportDir, f.site.path());
 }

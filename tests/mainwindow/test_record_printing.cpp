@@ -144,6 +144,7 @@ TEST_F(RecordPrintingTest, TheHtmlWizardTakesTheWindowsPlaceAndWritesEveryRecord
         wizard->ReportDirEdit->setText(dir.path());
         wizard->IncludeAllButton->click();
         EXPECT_TRUE(wizard->generate());
+        EXPECT_TRUE(wizard->isVisible()) << "the wizard stays for further runs";
         wizard->CloseButton->click();
     });
     window.command(TForm1::Command::HtmlReport)->trigger();
