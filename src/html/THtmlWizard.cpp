@@ -191,6 +191,7 @@ QWidget* THtmlWizard::buildDataPage()
     AllFields->setObjectName(QStringLiteral("AllFields"));
     AllFields->setToolTip(QStringLiteral("List Of All Data Fields"));
     AllFields->addItems(m_session.captions);
+    AllFields->setCurrentRow(0);
     SelectedFields = new QListWidget(page);
     SelectedFields->setObjectName(QStringLiteral("SelectedFields"));
     SelectedFields->setToolTip(QStringLiteral("Data Fields Selected For Report"));
