@@ -72,8 +72,10 @@ bool OutputFolder::claimPath(const QString& path)
 void OutputFolder::noteWritten(const QString& path)
 {
     const QFileInfo file(path);
-    if (QDir::cleanPath(file.absolutePath()) == m_path && !m_written.contains(file.fileName()))
+    if (QDir::cleanPath(file.absolutePath()) == m_path && !m_writtenNames.contains(file.fileName())) {
+        m_writtenNames.insert(file.fileName());
         m_written.append(file.fileName());
+    }
 }
 
 } // namespace html

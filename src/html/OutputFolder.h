@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,7 @@ private:
     QString m_path;
     QHash<QString, QString> m_claimed; // case-folded path: source
     QStringList m_written;
+    QSet<QString> m_writtenNames;
 };
 
 } // namespace html

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace html::SiteFiles {
 
@@ -25,11 +26,13 @@ QStringList readNames(const QString& folder)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList names;
+    QSet<QString> seen;
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QString name = QString::fromUtf8(line).remove(QLatin1Char('\r'));
         if (name.startsWith(QLatin1Char('#')) || !OutputFolder::IsSafeName(name) ||
-            name.compare(ListName, Qt::CaseInsensitive) == 0 || names.contains(name))
+            name.compare(ListName, Qt::CaseInsensitive) == 0 || seen.contains(name))
             continue;
+        seen.insert(name);
         names.append(name);
     }
     return names;
@@ -53,9 +56,12 @@ QString comparable(const QString& folder)
 bool Record(const QString& folder, const QStringList& names)
 {
     QStringList kept;
+    QSet<QString> seen;
     for (const QString& name : readNames(folder) + names) {
-        if (!kept.contains(name) && OutputFolder::IsSafeName(name) && isPlainFile(folder, name))
+        if (!seen.contains(name) && OutputFolder::IsSafeName(name) && isPlainFile(folder, name)) {
+            seen.insert(name);
             kept.append(name);
+        }
     }
     if (kept.isEmpty() && !QFileInfo::exists(listPath(folder)))
         return true;
