@@ -139,8 +139,7 @@ THtmlAttrDlg::THtmlAttrDlg(const THtmlData& project, const TPageData& page, int 
 
     if (m_part == FooterPart)
         HeaderFrame->setTitle(QStringLiteral("Page Footer:"));
-    const int shown[] = {AttributesPage, HeaderFrame ? HeaderFooterPage : 0, HeaderFooterPage, BodyPage,
-                         IndexPage};
+    const int shown[] = {AttributesPage, HeaderFooterPage, HeaderFooterPage, BodyPage, IndexPage};
     Pages->setCurrentIndex(m_part >= 0 && m_part <= IndexPart ? shown[m_part] : AttributesPage);
     HtmlTextMenu::Attach(TextEdit, m_part == FooterPart ? QStringLiteral("Expanded Footer")
                                                         : QStringLiteral("Expanded Header"));

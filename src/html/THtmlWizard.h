@@ -212,7 +212,6 @@ private:
     THtmlData m_project;
     QStringList m_groupChoices;
     int m_shownField = -1;
-    bool m_showingLabel = true;
     int m_previousType = 0;
     bool m_loading = false;
     bool m_steppingAside = false;

@@ -278,7 +278,6 @@ void THtmlWizard::showField(int index)
     TotalCheck->setChecked(field->CalcTotal);
     const int position = m_values->labelPosition(field->FieldName);
     NumericBox->setVisible(position >= 0 && m_values->kind(position) == FieldKind::Numeric);
-    m_showingLabel = LabelAttributesButton->isChecked();
     showPanelGroup();
     m_loading = loading;
 }
@@ -301,7 +300,6 @@ void THtmlWizard::storeShownField()
 void THtmlWizard::switchChanged(bool label)
 {
     storePanelGroup(IndividualCheck->isChecked(), !label);
-    m_showingLabel = label;
     showPanelGroup();
 }
 
