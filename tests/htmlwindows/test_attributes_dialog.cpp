@@ -348,3 +348,19 @@ TEST(HtmlTextMenu, ClearAsksFirst)
     EXPECT_EQ(memo.toPlainText(), "");
     EXPECT_EQ(boxes.texts(), QStringList(2, "Are you sure you want to Clear all text?"));
 }
+
+TEST(HtmlAttrDlg, OkRefusesTextTheProjectFileCannotHold)
+{
+    ModalWatcher boxes;
+    THtmlData project;
+    TPageData page;
+    THtmlAttrDlg dialog(project, page, THtmlAttrDlg::HeaderPart);
+    dialog.TextEdit->setPlainText(QString::fromUtf8("Привет"));
+    dialog.OkButton->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.TextEdit->setPlainText(QString::fromUtf8("Grüße"));
+    dialog.OkButton->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.page().Header.Lines, QStringList{QString::fromUtf8("Grüße")});
+}

@@ -1,5 +1,6 @@
 // The wizard's runs: Go writes the site the independent tools accept, Preview writes beside the report
 // folder, Delete takes only what the writer listed, and the page parts go through "Define Attributes".
+#include "DamagedMemo.h"
 #include "html/HtmlColorBox.h"
 #include "html/SiteFiles.h"
 #include "html/THtmlAttrDlg.h"
@@ -302,4 +303,21 @@ TEST_F(WizardTest, TheModalWizardStaysOpenAcrossDefineAndGoUntilClosed)
     THtmlData stored;
     ASSERT_TRUE(stored.LoadFromFile(f.db.session.folders.database));
     EXPECT_EQ(stored.ReportDir, f.site.path());
+}
+
+TEST_F(WizardTest, GoCountsTheValuesThatCouldNotBeRead)
+{
+    f.add({.description = QStringLiteral("Torn"), .notes = {QStringLiteral("gone soon")}});
+    damageMemo(f.db.file("data.dbf"), 4, SiteFixture::notes);
+    auto wizard = open();
+    wizard->ReportDirEdit->setText(f.site.path());
+    for (const char* label : {"Stamp Description:", "Notes:"}) {
+        selectAll(wizard->AllFields, QString::fromLatin1(label));
+        wizard->IncludeButton->click();
+    }
+    files.answerFile(f.site.filePath("index.htm"));
+    EXPECT_TRUE(wizard->generate());
+    EXPECT_EQ(boxes.texts(), QStringList{"Warning! Database Errors were encountered (some records may be "
+                                         "corrupted).\nNumber of Errors: 1"});
+    EXPECT_TRUE(f.page("index.htm").contains("Torn")) << "the rest of the record is written";
 }
