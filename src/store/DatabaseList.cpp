@@ -4,7 +4,6 @@
 #include "DatabaseFolder.h"
 #include "dbase/Errors.h"
 #include "FileNames.h"
-#include "TableMaintenance.h"
 
 #include <QSet>
 
@@ -184,7 +183,8 @@ bool DatabaseList::deleteEntry(const QString& fileName)
         return false;
     }
     deleteTableQuietly(m_folder, fileName);
-    deleteTableQuietly(m_folder + "/" + TableMaintenance::backupFolderName, fileName);
+    deleteTableQuietly(m_folder + QStringLiteral("/BACKUP"), fileName);
+    deleteTableQuietly(m_folder + QStringLiteral("/BACKUP/previous"), fileName);
     packTableList();
     readEntries();
     m_prompts.information(QStringLiteral("Table Deleted."));
