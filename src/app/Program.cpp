@@ -2,6 +2,8 @@
 
 #include "controls/HelpPages.h"
 #include "controls/MessageBoxes.h"
+#include "maintenance/FileReplacement.h"
+#include "maintenance/ReminderDates.h"
 #include "mainwindow/TForm3.h"
 #include "options/HintsFile.h"
 #include "options/TAboutBox.h"
@@ -11,6 +13,7 @@
 #include "security/TLogForm.h"
 #include "security/TLoginDlg.h"
 #include "settings/FieldTexts.h"
+#include "settings/ProgramSettings.h"
 #include "settings/ShutdownMarker.h"
 #include "SignalBridge.h"
 #include "store/ProgramTexts.h"
@@ -96,10 +99,13 @@ bool Program::start()
     connect(m_tray.get(), &TTrayForm::closed, this, &Program::runEnded);
     QTimer::singleShot(0, this, &Program::trayActivatedFirstTime);
     m_logForm = std::make_unique<TLogForm>(folders.settings, *m_prompts);
+    maintenance::ProgramReminders().LoadReminderDates(folders.settings);
+    completeInterruptedMaintenance();
 
     // 10. The record window; then the splash goes.
     m_window = std::make_unique<TForm3>(m_session);
     m_window->setActivityLog(&m_logForm->log());
+    m_window->setLogWindow(m_logForm.get());
     m_window->setCloseHandler([this] { recordWindowClosed(); });
     m_tray->setFrontWindow(m_window.get());
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Program::commitData);
@@ -127,6 +133,18 @@ void Program::ensureDataFolders()
     const QString backup = m_session.folders.publicDatabase + QStringLiteral("/BACKUP");
     if (!QDir().mkpath(backup))
         messages::warning(nullptr, QStringLiteral("Could not Create Data Directory!"));
+}
+
+// A maintenance operation killed halfway is finished, or its unfinished files removed, before any table of
+// the run is opened; what was done goes into the log.
+void Program::completeInterruptedMaintenance()
+{
+    const store::Folders& folders = m_session.folders;
+    QStringList notes = maintenance::CompleteInterruptedWork(folders.database);
+    if (!settings::SameFolder(folders.database, folders.publicDatabase))
+        notes += maintenance::CompleteInterruptedWork(folders.publicDatabase);
+    for (const QString& note : notes)
+        m_logForm->AddEntry(m_session.tableFileName, note);
 }
 
 void Program::trayActivatedFirstTime()
@@ -187,6 +205,8 @@ void Program::finish()
         return;
     m_finished = true;
     const bool ran = m_tray != nullptr;
+    if (ran)
+        maintenance::ProgramReminders().SaveReminderDates(m_session.folders.settings);
     // 1. The record window saves its files as it goes; then the activity log writes its file.
     m_window.reset();
     m_logForm.reset();

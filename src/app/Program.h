@@ -49,6 +49,7 @@ signals:
 private:
     bool fixFolders();
     void ensureDataFolders();
+    void completeInterruptedMaintenance();
     void trayActivatedFirstTime();
     void recordWindowClosed();
     // Modal over the record window, without a loop of its own: the run's loop goes on beneath it.

@@ -265,7 +265,10 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_failedToOpen && m_ready && !m_sessionEnding && !SaveCurrentRecord()) {
+    const bool interactive = !m_failedToOpen && m_ready && !m_sessionEnding;
+    if (interactive && remindOfMaintenance())
+        runMaintenance();
+    if (interactive && !SaveCurrentRecord()) {
         event->ignore();
         return;
     }

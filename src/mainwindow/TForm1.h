@@ -23,6 +23,7 @@ class QTabWidget;
 class TColorButton;
 class TEditMenu;
 class TFindDlg;
+class TLogForm;
 class TFormatedButton;
 class TReplaceDlg;
 class HeaderTemplateContent;
@@ -141,6 +142,9 @@ public:
     }
     // The Tips window, as the Help menu and the start of the run show it.
     void showTips();
+    // Set by the program body: the run's "Maintenance Log" window, which the maintenance window logs
+    // through and shows.
+    void setLogWindow(TLogForm* window) { m_logWindow = window; }
     // True when the database could not be opened and the window is about to close itself.
     bool failedToOpen() const { return m_failedToOpen; }
 
@@ -343,6 +347,14 @@ private:
     void editLists(QWidget* field);
     // --- Databases (TForm1Databases.cpp) ---
     void runLoadDatabase();
+    // The maintenance window, with the record window's tables closed while it is open; afterwards the
+    // database is opened again.
+    void runMaintenance();
+    // The reminder when a backup or maintenance is due (and reminders are on); true when the collector
+    // chose to go to the maintenance window.
+    bool remindOfMaintenance();
+    // Opens the chosen table as the current database and applies its sort, filters and page order.
+    bool openChosenDatabase(const QString& folder, const QString& fileName);
     // After a record table was refused as it stands (the table list stays open): the database list, until
     // the user chooses a database that opens (true) or gives up (false).
     bool chooseAnotherDatabase();
@@ -463,6 +475,7 @@ private:
     std::unique_ptr<search::TFilterList> m_filters;
     std::unique_ptr<store::TFilterTemplateList> m_filterTemplates;
     security::ActivityLog* m_activityLog = nullptr;
+    TLogForm* m_logWindow = nullptr;
     std::unique_ptr<printing::TReportRec> m_report; // the current report definition
     std::unique_ptr<printing::TLabelRec> m_labels;  // the current label definition, for this run only
     QPointer<TFindDlg> m_findDlg;

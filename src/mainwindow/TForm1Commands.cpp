@@ -92,7 +92,7 @@ void TForm1::createCommands()
     addCommand(Command::Password, QStringLiteral("&Password"), QStringLiteral("Change Password"),
                [this] { PasswordCommand(m_session, this); });
     addCommand(Command::Maintenance, QStringLiteral("&Maintenance"),
-               QStringLiteral("Database Maintenance Functions"), notBuilt);
+               QStringLiteral("Database Maintenance Functions"), [this] { runMaintenance(); });
     addCommand(Command::Filter, QStringLiteral("&Filter"), QStringLiteral("Define/Use Filter"),
                [this] { runFilterDialog(); });
     addCommand(Command::Sort, QStringLiteral("&Sort"), QStringLiteral("Sort Data"),

@@ -56,6 +56,11 @@ bool TForm1::LoadChosenDatabase(const QString& folder, const QString& fileName)
     savePageOrder();
     m_index->SaveSortSettings();
     saveFilterDefinitions();
+    return openChosenDatabase(folder, fileName);
+}
+
+bool TForm1::openChosenDatabase(const QString& folder, const QString& fileName)
+{
     m_ready = false;
     m_position = 0;
     if (!m_database->LoadDatabase(folder, fileName) && !chooseAnotherDatabase()) {

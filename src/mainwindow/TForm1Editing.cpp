@@ -2,10 +2,10 @@
 // by record, synchronising, saving before a dialog, the Tab key inside the record and the found field.
 #include "controls/BusyCursor.h"
 #include "controls/MessageBoxes.h"
+#include "controls/TDeleteDlg1.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
 #include "editors/TDateEdit.h"
-#include "mainwindow/dialogs/TDeleteDlg1.h"
 #include "store/ColumnValues.h"
 #include "store/DatabaseFolder.h"
 #include "store/RecordTemplateRows.h"

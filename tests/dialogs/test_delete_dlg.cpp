@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/TDeleteDlg1.h"
+#include "controls/TDeleteDlg1.h"
 #include "NextModal.h"
 
 #include <gtest/gtest.h>

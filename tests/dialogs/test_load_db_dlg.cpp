@@ -1,6 +1,6 @@
 #include "../store/DatabaseFixture.h"
 #include "../store/TablePeer.h"
-#include "mainwindow/dialogs/TDeleteDlg1.h"
+#include "controls/TDeleteDlg1.h"
 #include "mainwindow/dialogs/TEditDbDlg.h"
 #include "mainwindow/dialogs/TLoadDbDlg.h"
 #include "ModalWatcher.h"

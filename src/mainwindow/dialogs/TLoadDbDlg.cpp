@@ -4,7 +4,7 @@
 #include "security/TLoginDlg.h"
 #include "settings/ProgramSettings.h"
 #include "store/Session.h"
-#include "TDeleteDlg1.h"
+#include "controls/TDeleteDlg1.h"
 #include "TEditDbDlg.h"
 
 #include <QDialogButtonBox>
