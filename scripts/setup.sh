@@ -15,10 +15,10 @@ jobs=$(nproc)
 
 run_packages=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libgl1-mesa-dev
-    fonts-dejavu-core libgtest-dev libgmock-dev libsqlite3-dev libsane-dev libsodium-dev)
+    fonts-dejavu-core libgtest-dev libgmock-dev libsqlite3-dev libsane-dev libsodium-dev libzip-dev)
 test_packages=(clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils
     libdbd-xbase-perl python3-dbfread python3-dbf sane-utils linkchecker tidy python3-html5lib
-    appstream desktop-file-utils util-linux xdotool x11-utils
+    appstream desktop-file-utils util-linux xdotool x11-utils trayer
     sqlite3 libreoffice-calc libreoffice-base-drivers)
 
 packages=("${run_packages[@]}")

@@ -95,7 +95,7 @@ bool Program::start()
 
     // 9. The tray form owns the run; its first activation checks how the last run ended. Then the one
     // activity log of the run.
-    m_tray = std::make_unique<TTrayForm>();
+    m_tray = std::make_unique<TTrayForm>(m_session.database, TTrayForm::DesktopHasTray());
     connect(m_tray.get(), &TTrayForm::closed, this, &Program::runEnded);
     QTimer::singleShot(0, this, &Program::trayActivatedFirstTime);
     m_logForm = std::make_unique<TLogForm>(folders.settings, *m_prompts);
@@ -107,9 +107,13 @@ bool Program::start()
     m_window->setActivityLog(&m_logForm->log());
     m_window->setLogWindow(m_logForm.get());
     m_window->setCloseHandler([this] { recordWindowClosed(); });
+    m_window->setExitHandler([this] { m_tray->close(); });
     m_tray->setFrontWindow(m_window.get());
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Program::commitData);
     m_window->show();
+    // A hidden start: the window closes into the tray once it has been shown.
+    if (m_tray->HideOnStartup)
+        QTimer::singleShot(0, m_window.get(), &QWidget::close);
     m_splash.reset();
 
     // 11. The tips, when the collector wants them.
@@ -166,8 +170,11 @@ void Program::trayActivatedFirstTime()
 
 void Program::recordWindowClosed()
 {
-    // The tray keeps the program alive only where a tray icon can be shown; the tray is not built yet.
-    m_tray->close();
+    // With the tray icon the program stays alive in the tray, unless the tray itself is ending the run.
+    if (m_tray->iconActive() && !m_tray->isClosing())
+        m_tray->MarkHiddenInTray();
+    else
+        m_tray->close();
 }
 
 void Program::showStartupTips()
