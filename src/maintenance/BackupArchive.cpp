@@ -42,9 +42,13 @@ void WriteArchive(const QString& folder, const QString& path)
     for (const QFileInfo& file : files) {
         zip_source_t* source =
             zip_source_file(archive, QFile::encodeName(file.filePath()).constData(), 0, -1);
-        if (!source || zip_file_add(archive, file.fileName().toUtf8().constData(), source,
-                                    ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (source)
+        const zip_int64_t index = source ? zip_file_add(archive, file.fileName().toUtf8().constData(), source,
+                                                        ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                         : -1;
+        // The fastest deflate: pictures hardly shrink, and the text shrinks almost as well.
+        if (index < 0 ||
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) < 0) {
+            if (source && index < 0)
                 zip_source_free(source);
             const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             zip_discard(archive);
