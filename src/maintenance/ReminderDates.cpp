@@ -33,6 +33,7 @@ Reminders::Reminders(std::function<QDateTime()> clock) : m_clock(std::move(clock
 
 void Reminders::LoadReminderDates(const QString& settingsFolder)
 {
+    m_started = true;
     dates = {};
     QFile file(settingsFolder + '/' + FileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -70,6 +71,8 @@ void Reminders::SaveReminderDates(const QString& settingsFolder)
 
 bool Reminders::CheckReminders()
 {
+    if (!m_started)
+        return false;
     const double now = DayCount(m_clock());
     const double today = wholeDay(now);
     bool due = false;

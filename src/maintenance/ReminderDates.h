@@ -33,11 +33,14 @@ public:
 
     explicit Reminders(std::function<QDateTime()> clock = &QDateTime::currentDateTime);
 
-    // A missing, unreadable or short file reads as never.
+    // A missing, unreadable or short file reads as never. The reminders of a run start here: before, no
+    // reminder is due (a record window without the program around it is never reminded).
     void LoadReminderDates(const QString& settingsFolder);
+    bool started() const { return m_started; }
     // Dates still never become now; a file that cannot be written is skipped without a word.
     void SaveReminderDates(const QString& settingsFolder);
-    // Whether a reminder is due now; each kind that is due has its reminder date set to now.
+    // Whether a reminder is due now (and the reminders have started); each kind that is due has its
+    // reminder date set to now.
     bool CheckReminders();
     void RecordBackupDate();
     void RecordMaintenanceDate();
@@ -47,6 +50,7 @@ public:
 
 private:
     std::function<QDateTime()> m_clock;
+    bool m_started = false;
 };
 
 // The one reminder of the program's run.

@@ -48,6 +48,8 @@ public:
     void closeStartupTips() { ::closeStartupTips(m_program); }
 
     const QStringList& messages() const { return m_boxes.texts(); }
+    // How often the maintenance reminder came up (it is closed with its Close button).
+    int reminders() const { return m_boxes.reminders(); }
     ~ProgramRun() { end(); }
 
     TForm1* window() const { return m_program.mainWindow(); }

@@ -10,6 +10,7 @@
 #include "ProgramRun.h"
 
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QBuffer>
@@ -183,4 +184,41 @@ TEST(Program, TerminationSignalsEndTheRunInOrder)
         EXPECT_EQ(folder.read("DATA/shut.dat"), "@a$)") << signal;
         EXPECT_EQ(folder.read("DATA/wnd.dat").size(), 20);
     }
+}
+
+// Without "remind.dat" the first close of the record window reminds of both kinds; the end of the run
+// writes now for the dates that were never set, and the next run is quiet.
+TEST(Program, TheFirstCloseRemindsAndTheRunEndsWithTheDatesWritten)
+{
+    ProgramFolder folder;
+    {
+        ProgramRun run(folder);
+        run.end();
+        EXPECT_EQ(run.reminders(), 1);
+    }
+    const QByteArray bytes = folder.read("DATA/remind.dat");
+    ASSERT_EQ(bytes.size(), 32);
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        const quint64 raw = qFromLittleEndian<quint64>(bytes.constData() + 8 * i);
+        std::memcpy(&values[i], &raw, 8);
+    }
+    EXPECT_GT(values[0], 40000) << "the backup date became now";
+    EXPECT_GT(values[1], 40000) << "the reminder was given now";
+    EXPECT_GT(values[2], 40000);
+    EXPECT_GT(values[3], 40000);
+    ProgramRun again(folder);
+    again.end();
+    EXPECT_EQ(again.reminders(), 0);
+}
+
+// What a killed maintenance operation left is dealt with before the database opens, and logged.
+TEST(Program, AMaintenanceCutOffByAKillIsClearedAtStart)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.file("DATA/data.staging")));
+    folder.write("DATA/data.staging/data.dbf", "half a table");
+    ProgramRun run(folder);
+    EXPECT_FALSE(QFile::exists(folder.file("DATA/data.staging")));
+    EXPECT_TRUE(folder.read("DATA/log.dat").contains("Unfinished work on data removed."));
 }

@@ -62,6 +62,8 @@ TEST(ReminderDates, CheckRemindersOfEachKindAtMostOnceAWeek)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reminders reminders([] { return now; });
+        QTemporaryDir settings;
+        reminders.LoadReminderDates(settings.path());
         reminders.dates = c.dates;
         EXPECT_EQ(reminders.CheckReminders(), c.due);
         EXPECT_EQ(reminders.dates.LastBackupReminder == DayCount(now), c.backupReminded);
@@ -87,6 +89,8 @@ TEST(ReminderDates, AMomentAfterNoonCountsAsTheNextDay)
         SCOPED_TRACE(c.backupTime.toString().toStdString() + " " + c.checkTime.toString().toStdString());
         const QDateTime check(QDate(2026, 3, 20), c.checkTime);
         Reminders reminders([&] { return check; });
+        QTemporaryDir settings;
+        reminders.LoadReminderDates(settings.path());
         const double backup = DayCount(QDateTime(QDate(2026, 3, 6), c.backupTime));
         reminders.dates = {backup, backup, DayCount(check), DayCount(check)};
         EXPECT_EQ(reminders.CheckReminders(), c.due);
@@ -117,6 +121,15 @@ TEST(ReminderDates, TheFileHoldsFourLittleEndianDoublesAndNeverBecomesNow)
     Reminders loaded;
     loaded.LoadReminderDates(folder.path());
     EXPECT_EQ(loaded.dates, reminders.dates);
+}
+
+TEST(ReminderDates, NoReminderBeforeTheRemindersStart)
+{
+    Reminders reminders([] { return now; });
+    EXPECT_FALSE(reminders.CheckReminders()) << "never backed up, but the run has not started its reminders";
+    QTemporaryDir settings;
+    reminders.LoadReminderDates(settings.path());
+    EXPECT_TRUE(reminders.CheckReminders());
 }
 
 TEST(ReminderDates, AMissingOrShortFileReadsAsNever)

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 TEST(ReminderDlg, ShowsTheReminderText)
@@ -58,7 +59,8 @@ TEST(ReminderDlg, EachButtonSetsTheSwitchesAndTheCloseBoxLeavesThem)
 
 TEST(ReminderDlg, NothingIsShownWhenNoReminderIsDue)
 {
-    maintenance::ProgramReminders().dates = {};
+    QTemporaryDir settings;
+    maintenance::ProgramReminders().LoadReminderDates(settings.path());
     maintenance::ProgramReminders().RecordBackupDate();
     maintenance::ProgramReminders().RecordMaintenanceDate();
     maintenance::ProgramReminders().GoToMaintenance = false;

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 // Answers the message boxes that appear while a test runs: it notes each text and presses a button, so
-// a test can drive code that asks the user something.
+// a test can drive code that asks the user something. The maintenance reminder is closed and counted.
 class ModalWatcher : public QObject
 {
 public:
@@ -18,12 +18,23 @@ public:
     }
 
     const QStringList& texts() const { return m_texts; }
+    int reminders() const { return m_reminders; }
     void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
 
 private:
     void poll()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // The maintenance reminder of a closing record window is closed with its Close button.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("ReminderDlg") &&
+            !modal->property("answered").toBool()) {
+            modal->setProperty("answered", true);
+            ++m_reminders;
+            if (auto* close = modal->findChild<QAbstractButton*>(QStringLiteral("CancelBtn")))
+                close->click();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box || box->property("answered").toBool())
             return;
         box->setProperty("answered", true);
@@ -37,4 +48,5 @@ private:
     QTimer m_timer;
     QMessageBox::StandardButton m_answer;
     QStringList m_texts;
+    int m_reminders = 0;
 };
