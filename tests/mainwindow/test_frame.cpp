@@ -356,7 +356,7 @@ TEST_F(RecordWindowTest, EveryCommandIsInTheMenusAndTheUnbuiltOnesAreDisabled)
         {TForm1::Command::Print, "Create and Print Reports or Labels", true},
         {TForm1::Command::HtmlReport, "Generate HTML Report", true},
         {TForm1::Command::Password, "Change Password", true},
-        {TForm1::Command::Maintenance, "Database Maintenance Functions", false},
+        {TForm1::Command::Maintenance, "Database Maintenance Functions", true},
         {TForm1::Command::Filter, "Define/Use Filter", true},
         {TForm1::Command::Summary, "Display Summary", true},
         {TForm1::Command::First, "First", false},
