@@ -108,6 +108,7 @@ bool Program::start()
     m_window->setLogWindow(m_logForm.get());
     m_window->setCloseHandler([this] { recordWindowClosed(); });
     m_window->setExitHandler([this] { m_tray->close(); });
+    m_window->setOptionsAppliedHandler([this] { m_tray->ApplyTrayOption(m_window.get()); });
     m_tray->setFrontWindow(m_window.get());
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Program::commitData);
     m_window->show();
