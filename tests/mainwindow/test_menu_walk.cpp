@@ -104,6 +104,8 @@ TEST_F(MenuWalkTest, EveryCommandOfTheMenusAndSpeedBarsDoesItsWork)
         {TForm1::Command::Find, "TFindDlg"},
         {TForm1::Command::Replace, "TReplaceDlg"},
         {TForm1::Command::Options, "TOptionsDlg"},
+        {TForm1::Command::Export, "TImportSourceDlg"},
+        {TForm1::Command::Import, "TImportSourceDlg"},
         {TForm1::Command::Password, ""},
         {TForm1::Command::Filter, "TFilterDlg"},
         {TForm1::Command::Sort, "TSortDlg"},
