@@ -20,11 +20,12 @@ public:
         m_pid = ::fork();
         if (m_pid == 0) {
             ::setpgid(0, 0); // its own group, so that ending it ends what it started
-            ::execlp("flock", "flock", "--shared", path.constData(), "sleep", "60", static_cast<char*>(nullptr));
+            ::execlp("flock", "flock", "--shared", path.constData(), "sleep", "60",
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // Held once an exclusive lock can no longer be had.
-        for (int i = 0; i < 500 && !held(path); ++i)
+        // Held once an exclusive lock can no longer be had; a loaded machine may take seconds to start it.
+        for (int i = 0; i < 6000 && !held(path) && running(); ++i)
             ::usleep(10000);
     }
     ~OtherCopy() { end(); }
@@ -39,6 +40,8 @@ public:
     }
 
 private:
+    bool running() const { return ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
     static bool held(const QByteArray& path)
     {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
