@@ -85,7 +85,9 @@ struct Catalog
     {
         QDir().mkpath(root + "/DATA");
         store::writeTemplateTables(store::localPath(root));
-        session.folders = {root, root, root + "/DATA", root + "/DATA", root + "/DATA"};
+        store::Folders& folders = session.folders;
+        folders.program = folders.config = folders.dataRoot = folders.defaultDataRoot = root;
+        folders.publicDatabase = folders.settings = folders.database = root + "/DATA";
         session.captions = store::DesignedCaptions();
         session.dateFormats = {{0, -1}, {0, -1}};
         folder = std::make_unique<store::DatabaseFolder>(session, prompts);
