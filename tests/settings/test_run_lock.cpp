@@ -14,13 +14,14 @@ namespace {
 class OtherCopy
 {
 public:
-    explicit OtherCopy(const QString& lockFile)
+    explicit OtherCopy(const QString& lockFile) : m_path(lockFile.toLocal8Bit())
     {
-        const QByteArray path = lockFile.toLocal8Bit();
+        const QByteArray& path = m_path;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::setpgid(0, 0); // its own group, so that ending it ends what it started
-            ::execlp("flock", "flock", "--shared", path.constData(), "sleep", "60",
+            // --close: only flock itself holds the lock, so that it is gone once flock has been waited for.
+            ::execlp("flock", "flock", "--shared", "--close", path.constData(), "sleep", "60",
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -37,6 +38,9 @@ public:
         ::kill(-m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
+        // Ended once its lock is gone.
+        for (int i = 0; i < 6000 && held(m_path); ++i)
+            ::usleep(1000);
     }
 
 private:
@@ -52,6 +56,7 @@ private:
         return !free;
     }
 
+    QByteArray m_path;
     pid_t m_pid = -1;
 };
 
