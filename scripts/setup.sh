@@ -48,7 +48,7 @@ if [[ $mode == run ]]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$jobs"
 
 # The engine once more under AddressSanitizer and UBSan, and its file readers fuzzed for a while.
 sanitized=$root/build-sanitize
@@ -56,5 +56,5 @@ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARY_ENG
     -DTESSARY_SANITIZE=ON -DTESSARY_FUZZ=ON -DTESSARY_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     >/dev/null
 cmake --build "$sanitized" -j "$jobs"
-ctest --test-dir "$sanitized" --output-on-failure -j "$jobs"
+ctest --test-dir "$sanitized" --output-on-failure --timeout 300 -j "$jobs"
 "$root/fuzz/run-all.sh" "$sanitized/bin"

@@ -753,9 +753,10 @@ bool MdxTree::insert(const IndexEntry& raw)
         return level.index == level.node.view.count();
     });
     std::optional<IndexEntry> existing;
-    if (shape_.unique || (leaf.index == leaf.node.view.count() && !rightmost))
+    const bool atLeafEnd = leaf.index == leaf.node.view.count();
+    if (shape_.unique || (atLeafEnd && !rightmost))
         existing = atOrAfter(beforeEntry(shape_.unique ? IndexEntry{entry.key, 0} : entry));
-    else
+    else if (!atLeafEnd)
         existing =
             IndexEntry{std::string(leaf.node.view.key(leaf.index)), leaf.node.view.pointer(leaf.index)};
     if (existing && (shape_.unique ? existing->key == entry.key : *existing == entry))
