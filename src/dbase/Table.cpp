@@ -750,6 +750,43 @@ void Table::deleteRecord()
     }
 }
 
+std::size_t Table::writeColumn(std::size_t index, std::string_view value,
+                               const std::vector<std::uint32_t>& records)
+{
+    d->requireOpen();
+    if (!d->batch)
+        throw std::logic_error("a column of many records written outside a batch");
+    d->leaveEditing(*this);
+    const FieldDescriptor& f = d->field(index);
+    if (!f.isText() || value.size() > f.length)
+        throw DatabaseError("the column " + f.name + " cannot hold the value " + std::string(value));
+    std::string stored(value);
+    stored.resize(f.length, ' ');
+    std::size_t written = 0;
+    try {
+        for (const std::uint32_t record : records) {
+            if (record == 0 || record > d->header.recordCount || !d->freeInBatch(record))
+                continue;
+            const std::string before = d->readRecordLocked(record);
+            if (before[0] == '*' || before.compare(f.offset, f.length, stored) == 0)
+                continue;
+            std::string after = before;
+            after.replace(f.offset, f.length, stored);
+            d->storeRecordLocked(record, &before, after);
+            ++written;
+            if (record == d->current) {
+                if (!d->activeTag.empty())
+                    d->currentKey = d->keyOfLocked(after);
+                d->row = std::move(after);
+            }
+        }
+    } catch (...) {
+        d->abandonBatch();
+        throw;
+    }
+    return written;
+}
+
 void Table::beginBatch()
 {
     d->requireOpen();

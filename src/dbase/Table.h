@@ -169,6 +169,12 @@ public:
     void beginBatch();
     void endBatch();
     bool inBatch() const;
+    // Inside a batch: gives a text column of each listed record the same value, as edit, setString and post
+    // would but without the handlers and without reading each record into the row, for walks that set a flag
+    // on many records. A deleted record, one that already holds the value and one another table object holds
+    // are left as they are. Returns how many records changed; the cursor stays, showing what was written.
+    std::size_t writeColumn(std::size_t index, std::string_view value,
+                            const std::vector<std::uint32_t>& records);
 
     Handler afterInsert;
     Handler beforePost;

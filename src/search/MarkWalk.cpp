@@ -1,46 +1,34 @@
 #include "MarkWalk.h"
 
-#include "PausedHook.h"
 #include "TFilterList.h"
 
-#include <stdexcept>
-#include <string>
+#include <cstdint>
+#include <vector>
 
 namespace search {
 
-namespace {
-
-void writeMark(dbase::Table& table, const char* mark)
-{
-    if (table.asString(FilterMarkColumn) == mark)
-        return;
-    try {
-        table.edit();
-        table.setString(FilterMarkColumn, mark);
-        table.post();
-    } catch (const std::runtime_error&) {
-        table.cancel();
-    }
-}
-
-} // namespace
-
 bool MarkWalk::run(dbase::Table& table, const Test& passes, const Between& between)
 {
-    const PausedHook paused(table);
     table.cancelRange();
     table.setActiveTag({});
     table.first();
     int walked = 0;
     bool stopped = false;
+    std::vector<std::uint32_t> passed;
+    std::vector<std::uint32_t> failed;
     while (!stopped && !table.eof() && table.recordNumber() != 0) {
         {
             dbase::TableBatch batch(table);
+            passed.clear();
+            failed.clear();
             for (int i = 0; i < BatchRecords && !table.eof() && table.recordNumber() != 0; ++i) {
-                writeMark(table, passes(table) ? PassedMark : FailedMark);
+                (passes(table) ? passed : failed).push_back(table.recordNumber());
                 table.next();
                 ++walked;
             }
+            // The marks of a whole batch at once: only those that change are written.
+            table.writeColumn(FilterMarkColumn, PassedMark, passed);
+            table.writeColumn(FilterMarkColumn, FailedMark, failed);
             batch.end();
         }
         if (between)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -250,9 +251,15 @@ void ApplyFilterWithProgress(search::TFilterList& filters, QWidget* parent)
     const BusyCursor busy;
     TPercentDlg progress(parent);
     progress.setWindowTitle(QString::fromLatin1(search::TFilterList::ApplyingCaption));
-    filters.ApplyFilter([&progress](int done, int total) {
-        if (progress.total() != total)
-            progress.setTotal(total);
-        progress.SetPosition(done);
-    });
+    try {
+        filters.ApplyFilter([&progress](int done, int total) {
+            if (progress.total() != total)
+                progress.setTotal(total);
+            progress.SetPosition(done);
+        });
+    } catch (const std::runtime_error& error) {
+        // The records walked before the failure keep their new marks, the others their old ones.
+        messages::error(parent, QStringLiteral("The filter marks could not be written: ") +
+                                    QString::fromUtf8(error.what()));
+    }
 }

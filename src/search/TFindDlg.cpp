@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -292,12 +293,20 @@ void TFindDlg::runNonStop()
         closeReplaceWindow();
     bool completed = false;
     if (!m_search->hooks.BeforeNonStop || m_search->hooks.BeforeNonStop()) {
-        runStep([this, &completed] {
-            completed = m_search->NonStop(m_filters);
+        QString failure;
+        runStep([this, &completed, &failure] {
+            try {
+                completed = m_search->NonStop(m_filters);
+            } catch (const std::runtime_error& error) {
+                failure = QStringLiteral("The search marks could not be written: ") +
+                          QString::fromUtf8(error.what());
+            }
             return 0;
         });
         showCounter();
-        if (completed)
+        if (!failure.isEmpty())
+            m_prompts.error(failure);
+        else if (completed)
             m_prompts.information(
                 m_search->FoundCount > 0
                     ? QString::number(m_search->FoundCount) +

@@ -373,6 +373,40 @@ TEST_F(TableTags, ABatchOfChangesReachesEveryTagAtItsEnd)
     EXPECT_EQ(other.recordCount(), 600);
 }
 
+// A column written for many records at once: only live records that another table object does not hold
+// change, every tag follows, and the cursor shows what was written.
+TEST_F(TableTags, AColumnWrittenForManyRecordsKeepsHeldAndDeletedOnes)
+{
+    addTags({{"MK", "MARK+UPPER(TITLE)", false}});
+    Table table;
+    table.open(folder.path(), "stamps.dbf");
+    appendTitles(table, {"a", "b", "c", "d", "e", "f"});
+    ASSERT_TRUE(table.gotoBookmark(2));
+    table.deleteRecord();
+    Table holder;
+    holder.open(folder.path(), "stamps.dbf");
+    ASSERT_TRUE(holder.gotoBookmark(4));
+    holder.edit();
+
+    table.setActiveTag({});
+    ASSERT_TRUE(table.gotoBookmark(5));
+    EXPECT_THROW(table.writeColumn(Mark, "2", {1}), std::logic_error) << "outside a batch";
+    table.beginBatch();
+    EXPECT_THROW(table.writeColumn(Number, "2", {1}), DatabaseError) << "not a text column";
+    EXPECT_EQ(table.writeColumn(Mark, "2", {1, 2, 3, 4, 5, 6, 99}), 4u);
+    EXPECT_EQ(table.writeColumn(Mark, "2", {1, 3}), 0u) << "already so";
+    EXPECT_EQ(table.asString(Mark), "2");
+    table.endBatch();
+    holder.cancel();
+
+    table.setActiveTag("MK");
+    table.setRange("2", "2");
+    EXPECT_EQ(forward(table), (std::vector<std::uint32_t>{1, 3, 5, 6}));
+    table.close();
+    holder.close();
+    expectSound();
+}
+
 // Batches of many changes to the same stretches of a tag (marks flipped over runs of records, titles
 // rewritten, records deleted and added, the tag read halfway) leave every tag as the records say.
 TEST_F(TableTags, RandomBatchesLeaveEveryTagAsTheRecordsSay)

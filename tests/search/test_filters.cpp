@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -396,6 +397,32 @@ TEST_F(FilterComparisons, ApplyFilterMarksEveryRecordAndReportsProgress)
 
     EXPECT_EQ(catalog.showScope(store::FilterScope::NormalFilter), records - 90);
     EXPECT_EQ(catalog.showScope(store::FilterScope::ReversedFilter), 90);
+}
+
+TEST_F(FilterComparisons, ARecordAnotherUserHoldsKeepsItsMark)
+{
+    catalog.addNumbered(100);
+    search::TFilterList& filters = catalog.filters;
+    filters.AttachTable(catalog.browse());
+    const auto applyCostAbove = [&filters](const QString& cost) {
+        filters.Clear();
+        filters.SetCondition(*filters.Condition(filters.AddCondition(column::cost)), cost, {},
+                             TFilter::FloatKind, TFilter::Greater);
+        filters.ApplyFilter();
+    };
+    applyCostAbove("0");
+    dbase::Table holder;
+    holder.open(store::localPath(catalog.session.folders.database), "data.dbf");
+    ASSERT_TRUE(holder.gotoBookmark(1));
+    holder.edit();
+    applyCostAbove("90");
+    holder.cancel();
+    const QStringList marks = catalog.marksOf(column::cost);
+    EXPECT_TRUE(marks.first().endsWith("=2")) << "held while the filter was applied";
+    EXPECT_TRUE(marks.at(1).endsWith("=0"));
+    EXPECT_EQ(marks.filter(QRegularExpression("=2$")).size(), 11);
+    applyCostAbove("90");
+    EXPECT_TRUE(catalog.marksOf(column::cost).first().endsWith("=0"));
 }
 
 TEST_F(FilterComparisons, TemplatesSaveAndLoadTheFilter)
