@@ -10,6 +10,7 @@
 #include "exchange/TableExchange.h"
 #include "exchange/TextImport.h"
 #include "ExchangeOptions.h"
+#include "search/TFilterList.h"
 #include "store/DatabaseFolder.h"
 
 #include <cstdio>
@@ -51,6 +52,12 @@ void RunImportCommand(CommandContext& context)
     store::DatabaseFolder database(session, prompts);
     if (!database.OpenDatabase())
         throw JobError{QStringLiteral("cannot open the table %1").arg(catalog.tablePath())};
+    // The new records get the filter mark the program gives them when it has just started: the stored
+    // filter is loaded, and with no filter defined every record passes.
+    search::TFilterList filters([&session] { return session.database.filterDateFormat; });
+    filters.AttachTable(database.browseTable());
+    if (!database.recordTableReplaced())
+        filters.LoadFromFile(session.folders.settings + QLatin1Char('/') + search::TFilterList::FileName);
     const exchange::ExchangeFields fields(database.browseTable(), session.captions, session.dateFormats);
     const exchange::TextLayout layout =
         target.kind == exchange::FileKind::Dbf ? exchange::TextLayout() : TextLayoutOf(line, fields, csv);

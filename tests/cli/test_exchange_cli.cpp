@@ -119,6 +119,9 @@ TEST(ExchangeCommands, CsvGoesOutWithCaptionsAndComesBackEqual)
     EXPECT_EQ(withoutMarks(tableValues(to.session.folders.database, "data.dbf")),
               withoutMarks(from.records()));
     EXPECT_EQ(tableNumbers(to.session.folders.database, "data.dbf"), (std::vector<int>{2, 3, 4}));
+    // No filter is defined there: every record passes it, as when the program imports.
+    for (const std::vector<std::string>& row : tableValues(to.session.folders.database, "data.dbf"))
+        EXPECT_EQ(row.front(), "2");
 }
 
 TEST(ExchangeCommands, DelimitedTextTakesTheFieldsSeparatorDelimiterAndEncodingAsked)
