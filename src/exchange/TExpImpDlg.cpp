@@ -87,11 +87,11 @@ TExpImpDlg::TExpImpDlg(const QString& caption, const QStringList& captions, cons
       MoveUpButton(button(QStringLiteral("Move &Up"), QStringLiteral("Move Up"), "UpBtn")),
       MoveDownButton(button(QStringLiteral("Move &Down"), QStringLiteral("Move Down"), "DownBtn")),
       TabsButton(new QRadioButton(QStringLiteral("&TABs"))),
-      CommasButton(new QRadioButton(QStringLiteral("&Commas"))),
-      OtherSeparatorButton(new QRadioButton(QStringLiteral("&Other:"))), SeparatorEdit(new QLineEdit),
+      CommasButton(new QRadioButton(QStringLiteral("Co&mmas"))),
+      OtherSeparatorButton(new QRadioButton(QStringLiteral("Othe&r:"))), SeparatorEdit(new QLineEdit),
       NothingButton(new QRadioButton(QStringLiteral("&Nothing"))),
       QuotesButton(new QRadioButton(QStringLiteral("&Quotes"))),
-      OtherDelimiterButton(new QRadioButton(QStringLiteral("Ot&her:"))), DelimiterEdit(new QLineEdit),
+      OtherDelimiterButton(new QRadioButton(QStringLiteral("Oth&er:"))), DelimiterEdit(new QLineEdit),
       Windows1252Button(new QRadioButton(QStringLiteral("&Windows-1252"))),
       Utf8Button(new QRadioButton(QStringLiteral("UTF-&8"))),
       OkButton(new QPushButton(QStringLiteral("&OK"))),
@@ -135,11 +135,11 @@ TExpImpDlg::TExpImpDlg(const QString& caption, const QStringList& captions, cons
         characterGroup(QStringLiteral("Fields &Separated By:"), TabsButton, CommasButton,
                        OtherSeparatorButton, SeparatorEdit, QStringLiteral("Enter field separator"));
     DelimiterGroup =
-        characterGroup(QStringLiteral("Fields &Delimited By:"), NothingButton, QuotesButton,
+        characterGroup(QStringLiteral("Fields De&limited By:"), NothingButton, QuotesButton,
                        OtherDelimiterButton, DelimiterEdit, QStringLiteral("Enter field delimiter"));
     SeparatorEdit->setObjectName(QStringLiteral("SeparatorEdit"));
     DelimiterEdit->setObjectName(QStringLiteral("DelimiterEdit"));
-    auto* encodingGroup = new QGroupBox(QStringLiteral("Text &Encoding:"));
+    auto* encodingGroup = new QGroupBox(QStringLiteral("Te&xt Encoding:"));
     auto* encodings = new QVBoxLayout(encodingGroup);
     encodings->addWidget(Windows1252Button);
     encodings->addWidget(Utf8Button);

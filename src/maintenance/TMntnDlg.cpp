@@ -95,12 +95,12 @@ TMntnDlg::TMntnDlg(const store::Session& session, store::FilterScope scope, TLog
                        QStringLiteral("Try To Recreate A Corrupt Data File"));
     BackupBtn =
         button(this, "BackupBtn", QStringLiteral("&Backup"), QStringLiteral("Backup Current Data File"));
-    ArchiveCheck = new QCheckBox(QStringLiteral("Also Write An Archive &File"), this);
+    ArchiveCheck = new QCheckBox(QStringLiteral("Also &Write An Archive File"), this);
     ArchiveCheck->setObjectName(QStringLiteral("ArchiveCheck"));
     ArchiveCheck->setToolTip(QStringLiteral("Backup Into One Zip File You Can Carry Away"));
     RestoreBtn = button(this, "RestoreBtn", QStringLiteral("Re&store"),
                         QStringLiteral("Restore Current Data File from The Backup File"));
-    RestoreArchiveBtn = button(this, "RestoreArchiveBtn", QStringLiteral("Restore From Ar&chive..."),
+    RestoreArchiveBtn = button(this, "RestoreArchiveBtn", QStringLiteral("Restore Fro&m Archive..."),
                                QStringLiteral("Restore Current Data File from An Archive File"));
     EditListsBtn = button(this, "EditListsBtn", QStringLiteral("&Edit Lists"),
                           QStringLiteral("Modify/Create/Delete List Items"));

@@ -3,6 +3,7 @@
 #include "exchange/TExpImpDlg.h"
 #include "exchange/TImportSourceDlg.h"
 #include "exchange/TSelectFileDlg.h"
+#include "Mnemonics.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,18 @@ TEST(ExportOptionsDialog, CommaSeparatedValuesFixTheCharactersAndAnImportTheFiel
     TExpImpDlg importing(QStringLiteral("Import Options"), captions, columns, true);
     EXPECT_FALSE(importing.AllFields->isEnabled());
     EXPECT_TRUE(importing.OkButton->isEnabled());
+}
+
+// Alt+O is OK and Alt+C Cancel whatever the kind of file, and each group's choice has a letter of its own.
+TEST(ExportOptionsDialog, EveryAltLetterPressesOneControl)
+{
+    for (const bool csv : {false, true})
+        for (const char* caption : {"Export Options", "Import Options"}) {
+            TExpImpDlg dialog(QString::fromLatin1(caption), captions, columns, csv);
+            const QStringList clashes = clashingMnemonics(dialog);
+            EXPECT_TRUE(clashes.isEmpty()) << caption << (csv ? ", CSV: " : ", text: ")
+                                           << clashes.join(QStringLiteral("; ")).toStdString();
+        }
 }
 
 TEST(ImportSourceDialog, ExportChangesTheCaptions)

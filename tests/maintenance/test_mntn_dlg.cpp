@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 #include "maintenance/ReminderDates.h"
 #include "maintenance/TMntnDlg.h"
+#include "Mnemonics.h"
 #include "ModalWatcher.h"
 #include "NextModal.h"
 #include "security/TLogForm.h"
@@ -74,6 +75,14 @@ TEST(MntnDlg, ButtonsCarryTheirCaptionsAndHints)
         EXPECT_EQ(button->toolTip(), texts[1]);
     }
     EXPECT_EQ(d.CloseBtn->text(), "&Close");
+}
+
+// Alt and a letter presses its button: Alt+C closes the window, Alt+F repairs, Alt+S restores.
+TEST(MntnDlg, EveryAltLetterPressesOneControl)
+{
+    Window w;
+    const QStringList clashes = clashingMnemonics(*w.dialog);
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(MntnDlg, TheMarkersShowOnlyWhenTheReminderSentTheCollector)
