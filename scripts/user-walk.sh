@@ -93,7 +93,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/nu
 xvfb=$!
 for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+display=$(cat "$work/display")
+export DISPLAY=:$display
 # The number comes a moment before the server takes clients.
 for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY takes no clients" >&2; exit 1; }
@@ -187,7 +188,9 @@ shoot() {
     else
         cp "$current" "$shots/$name.png"
     fi
+    taken=$((taken + 1))
 }
+taken=0
 pdf_ready() { pdfinfo "$1" >/dev/null 2>&1; }
 # The catalog as the command-line tool reads it, while the program runs or after.
 catalog_holds() { cli export --csv "$work/now.csv" >/dev/null && grep -qF "$1" "$work/now.csv"; }
@@ -453,4 +456,4 @@ if ((failures)); then
     echo "FAIL: $failures check(s) failed"
     exit 1
 fi
-echo "PASS: the walk of a new user ($(ls "$shots"/walk-0*.png | wc -l) screenshots in $shots)"
+echo "PASS: the walk of a new user ($taken screenshots in $shots)"
