@@ -1,6 +1,7 @@
 #include "editors/TDirEdit.h"
 #include "editors/TEditButton.h"
 #include "EditorTestSupport.h"
+#include "FileDialogChoice.h"
 #include "ModalWatcher.h"
 
 #include <QDir>
@@ -74,8 +75,7 @@ TEST(DirectoryChooser, TheChosenFolderBecomesTheText)
     QString openedOn;
     OnNextModal<QFileDialog> choose([&](QFileDialog* dialog) {
         openedOn = dialog->directory().absolutePath();
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
+        chooseInFileDialog(dialog, chosen);
     });
     QTest::mouseClick(form.field->button(), Qt::LeftButton);
     ASSERT_TRUE(choose.acted());

@@ -1,6 +1,7 @@
 #include "exchange/TExpImpDlg.h"
 #include "exchange/TImportSourceDlg.h"
 #include "exchange/TSelectFileDlg.h"
+#include "FileDialogChoice.h"
 #include "mainwindow/controls/TFormatedButton.h"
 #include "NextModal.h"
 #include "RecordWindowFixture.h"
@@ -116,8 +117,7 @@ TEST_F(RecordExchangeTest, ImportAppendsNumberedRecordsAndShowsTheFirstOfA)
     });
     onNextModal<QFileDialog>([&captions, csv](QFileDialog* dialog) {
         captions << dialog->windowTitle();
-        dialog->selectFile(csv);
-        QMetaObject::invokeMethod(dialog, "accept");
+        chooseInFileDialog(dialog, csv);
     });
     window.command(TForm1::Command::Import)->trigger();
     EXPECT_EQ(captions, (QStringList{"Import Source", "Import Options", "Enter/Select Import File Name"}));

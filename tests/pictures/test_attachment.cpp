@@ -1,3 +1,4 @@
+#include "FileDialogChoice.h"
 #include "NextModal.h"
 #include "pictures/AttachmentApplications.h"
 #include "pictures/TAttachmentDlg.h"
@@ -9,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,13 +43,7 @@ QByteArray optFile(const QTemporaryDir& database)
 // Picks the file in the next file dialog that opens.
 void chooseInNextFileDialog(const QString& path)
 {
-    onNextModal<QFileDialog>([path](QFileDialog* dialog) {
-        // Typed, as a user would: selecting through the dialog's model waits for the model to load.
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    onNextModal<QFileDialog>([path](QFileDialog* dialog) { chooseInFileDialog(dialog, path); });
 }
 
 // What the argument-writing program wrote, once it has written it.

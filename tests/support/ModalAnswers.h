@@ -1,11 +1,12 @@
 #pragma once
 
+#include "FileDialogChoice.h"
+
 #include <functional>
 #include <optional>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
 
@@ -53,13 +54,7 @@ private:
             modal->setProperty("answered", true);
             m_nameFilters.append(files->selectedNameFilter());
             if (m_file) {
-                // Typed into the name box: selectFile() leaves the box alone while it has the focus.
-                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (name)
-                    name->setText(*m_file);
-                else
-                    files->selectFile(*m_file);
-                static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
+                chooseInFileDialog(files, *m_file);
                 if (m_afterAccept)
                     m_afterAccept();
             } else {
