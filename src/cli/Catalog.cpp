@@ -29,24 +29,6 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
-// What the record store would ask the user: there is nobody, so messages go to standard error and
-// questions are answered No.
-class ErrorStreamPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { say(text); }
-    void warning(const QString& text, int) override { say(text); }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-
-private:
-    static void say(QString text)
-    {
-        std::fprintf(stderr, "tessary-cli: %s\n",
-                     qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    }
-};
-
 QString withoutColon(QString caption)
 {
     caption = caption.trimmed();
@@ -56,6 +38,11 @@ QString withoutColon(QString caption)
 }
 
 } // namespace
+
+void ErrorStreamPrompts::say(QString text)
+{
+    std::fprintf(stderr, "tessary-cli: %s\n", qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
+}
 
 QString DataRootOf(const CommandLine& line, const store::ProgramFolders& installation)
 {
