@@ -584,6 +584,21 @@ ResultMessage MessageFor(Operation operation, const OperationResult& result)
     return {};
 }
 
+QString LoggedDatabaseName(const store::Session& session)
+{
+    try {
+        dbase::Table list;
+        list.open(store::localPath(session.folders.database), store::localPath(store::tablelist::fileName));
+        for (list.first(); !list.eof() && list.recordNumber() != 0; list.next()) {
+            if (store::columnText(list, store::tablelist::fileNameColumn)
+                    .compare(session.tableFileName, Qt::CaseInsensitive) == 0)
+                return store::columnText(list, store::tablelist::databaseNameColumn);
+        }
+    } catch (const dbase::DatabaseError&) {
+    }
+    return session.tableFileName;
+}
+
 QString LogDescriptionFor(Operation operation, const OperationResult& result)
 {
     if (!result.succeeded())
