@@ -4,6 +4,7 @@
 #include "CommandLineLogIn.h"
 #include "Commands.h"
 #include "dbase/Table.h"
+#include "exchange/ExchangeFields.h"
 #include "security/LogIn.h"
 #include "settings/DatabaseSettings.h"
 #include "settings/FieldTexts.h"
@@ -27,14 +28,6 @@ QString withoutTrailingSlash(QString folder)
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;
-}
-
-QString withoutColon(QString caption)
-{
-    caption = caption.trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption.trimmed();
 }
 
 } // namespace
@@ -182,16 +175,7 @@ std::unique_ptr<dbase::Table> Catalog::openPlain()
 
 int Catalog::fieldOfCaption(const QString& text) const
 {
-    const QStringList& captions = m_session.captions;
-    for (int i = 0; i < captions.size(); ++i) {
-        if (captions.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    for (int i = 0; i < captions.size(); ++i) {
-        if (withoutColon(captions.at(i)).compare(withoutColon(text), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return exchange::CaptionIndex(m_session.captions, text);
 }
 
 double RecordNumberOf(const CommandLine& line)
