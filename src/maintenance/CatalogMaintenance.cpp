@@ -113,10 +113,34 @@ enum class Access
     Unusable
 };
 
+// Why an operation cannot have the table; none when it has it for exclusive use.
+std::optional<OperationResult> refusalOf(Access access, const QString& reason)
+{
+    switch (access) {
+    case Access::InUse:
+        return failure(Outcome::TableInUse, reason);
+    case Access::Unusable:
+        return failure(Outcome::Failed, reason);
+    case Access::Exclusive:
+        break;
+    }
+    return std::nullopt;
+}
+
 struct Built
 {
     store::CopyResult copy;
     int stored = 0;
+
+    // Done, with the records that could not be copied.
+    OperationResult result() const
+    {
+        OperationResult result = done(stored);
+        result.failedRecords = copy.failedRecords;
+        if (result.failedRecords > 0)
+            result.outcome = Outcome::RecordsFailed;
+        return result;
+    }
 };
 
 } // namespace
@@ -263,14 +287,8 @@ public:
     {
         dbase::Table table;
         QString reason;
-        switch (openExclusively(table, m_database, m_name, reason)) {
-        case Access::InUse:
-            return failure(Outcome::TableInUse, reason);
-        case Access::Unusable:
-            return failure(Outcome::Failed, reason);
-        case Access::Exclusive:
-            break;
-        }
+        if (const auto refusal = refusalOf(openExclusively(table, m_database, m_name, reason), reason))
+            return *refusal;
         try {
             return done(work(table));
         } catch (const std::exception& error) {
@@ -398,14 +416,9 @@ OperationResult CatalogMaintenance::Repair(store::CopyProgress* progress)
     CatalogWork work(m_session);
     dbase::Table source;
     QString reason;
-    switch (work.openExclusively(source, work.database(), work.name(), reason)) {
-    case Access::InUse:
-        return failure(Outcome::TableInUse, reason);
-    case Access::Unusable:
-        return failure(Outcome::Failed, reason);
-    case Access::Exclusive:
-        break;
-    }
+    if (const auto refusal =
+            refusalOf(work.openExclusively(source, work.database(), work.name(), reason), reason))
+        return *refusal;
     ReplacementPlan plan{work.database(), stemOf(work.name()), work.database(), work.database(), {}, {}, {}};
     if (!PrepareStaging(plan))
         return failure(Outcome::Failed, QStringLiteral("cannot create ") + plan.stagingFolder());
@@ -422,11 +435,7 @@ OperationResult CatalogMaintenance::Repair(store::CopyProgress* progress)
     }
     source.close();
     work.setLastRecordNumber(built.stored);
-    OperationResult result = done(built.stored);
-    result.failedRecords = built.copy.failedRecords;
-    if (result.failedRecords > 0)
-        result.outcome = Outcome::RecordsFailed;
-    return result;
+    return built.result();
 }
 
 OperationResult CatalogMaintenance::Backup(store::CopyProgress* progress, const QString& archive)
@@ -434,14 +443,9 @@ OperationResult CatalogMaintenance::Backup(store::CopyProgress* progress, const 
     CatalogWork work(m_session);
     dbase::Table source;
     QString reason;
-    switch (work.openExclusively(source, work.database(), work.name(), reason)) {
-    case Access::InUse:
-        return failure(Outcome::TableInUse, reason);
-    case Access::Unusable:
-        return failure(Outcome::Failed, reason);
-    case Access::Exclusive:
-        break;
-    }
+    if (const auto refusal =
+            refusalOf(work.openExclusively(source, work.database(), work.name(), reason), reason))
+        return *refusal;
     const QString backup = backupFolder();
     if (!QDir().mkpath(backup))
         return failure(Outcome::Failed, QStringLiteral("cannot create ") + backup);
@@ -464,11 +468,7 @@ OperationResult CatalogMaintenance::Backup(store::CopyProgress* progress, const 
         AbandonReplacement(plan);
         return failure(Outcome::Failed, reasonOf(error));
     }
-    OperationResult result = done(built.stored);
-    result.failedRecords = built.copy.failedRecords;
-    if (result.failedRecords > 0)
-        result.outcome = Outcome::RecordsFailed;
-    return result;
+    return built.result();
 }
 
 OperationResult CatalogMaintenance::Restore(bool withLists, store::CopyProgress* progress,
@@ -521,11 +521,7 @@ OperationResult CatalogMaintenance::Restore(bool withLists, store::CopyProgress*
     }
     live.close();
     work.setLastRecordNumber(built.stored);
-    OperationResult result = done(built.stored);
-    result.failedRecords = built.copy.failedRecords;
-    if (result.failedRecords > 0)
-        result.outcome = Outcome::RecordsFailed;
-    return result;
+    return built.result();
 }
 
 CatalogMaintenance::CheckResult CatalogMaintenance::Check() const
