@@ -1,8 +1,10 @@
 #include "TemplateChoiceDlg.h"
 
 #include "HelpPages.h"
+#include "MessageBoxes.h"
 
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,4 +46,14 @@ int TemplateChoiceDlg::selectedRow() const
 {
     const QList<QListWidgetItem*> selected = TemplateList->selectedItems();
     return selected.isEmpty() ? -1 : TemplateList->row(selected.first());
+}
+
+QString AskNewTemplateName(QWidget* parent, const QString& title)
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(parent, title, QStringLiteral("Template Name:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty() || !messages::isStorableText(parent, name))
+        return {};
+    return name;
 }

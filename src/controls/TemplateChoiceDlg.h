@@ -29,3 +29,7 @@ protected:
     // entries' indexes.
     int selectedRow() const;
 };
+
+// Asks for the name of a new template in a window of the title ("Template Name:"). Empty when the user
+// cancels, gives none, or gives one the settings files cannot hold (after telling why).
+QString AskNewTemplateName(QWidget* parent, const QString& title);
