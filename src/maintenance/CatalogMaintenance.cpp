@@ -113,20 +113,6 @@ enum class Access
     Unusable
 };
 
-// Why an operation cannot have the table; none when it has it for exclusive use.
-std::optional<OperationResult> refusalOf(Access access, const QString& reason)
-{
-    switch (access) {
-    case Access::InUse:
-        return failure(Outcome::TableInUse, reason);
-    case Access::Unusable:
-        return failure(Outcome::Failed, reason);
-    case Access::Exclusive:
-        break;
-    }
-    return std::nullopt;
-}
-
 struct Built
 {
     store::CopyResult copy;
@@ -281,13 +267,27 @@ public:
         }
     }
 
+    // Opens the table for exclusive use; the failure to report when it cannot be had.
+    std::optional<OperationResult> openForWork(dbase::Table& table)
+    {
+        QString reason;
+        switch (openExclusively(table, m_database, m_name, reason)) {
+        case Access::InUse:
+            return failure(Outcome::TableInUse, reason);
+        case Access::Unusable:
+            return failure(Outcome::Failed, reason);
+        case Access::Exclusive:
+            break;
+        }
+        return std::nullopt;
+    }
+
     // Runs work on the table open for exclusive use; the result of work is the record count reported.
     template <typename Work>
     OperationResult withExclusiveUse(Work work)
     {
         dbase::Table table;
-        QString reason;
-        if (const auto refusal = refusalOf(openExclusively(table, m_database, m_name, reason), reason))
+        if (const auto refusal = openForWork(table))
             return *refusal;
         try {
             return done(work(table));
@@ -415,9 +415,7 @@ OperationResult CatalogMaintenance::Repair(store::CopyProgress* progress)
 {
     CatalogWork work(m_session);
     dbase::Table source;
-    QString reason;
-    if (const auto refusal =
-            refusalOf(work.openExclusively(source, work.database(), work.name(), reason), reason))
+    if (const auto refusal = work.openForWork(source))
         return *refusal;
     ReplacementPlan plan{work.database(), stemOf(work.name()), work.database(), work.database(), {}, {}, {}};
     if (!PrepareStaging(plan))
@@ -442,9 +440,7 @@ OperationResult CatalogMaintenance::Backup(store::CopyProgress* progress, const 
 {
     CatalogWork work(m_session);
     dbase::Table source;
-    QString reason;
-    if (const auto refusal =
-            refusalOf(work.openExclusively(source, work.database(), work.name(), reason), reason))
+    if (const auto refusal = work.openForWork(source))
         return *refusal;
     const QString backup = backupFolder();
     if (!QDir().mkpath(backup))
