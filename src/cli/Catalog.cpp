@@ -67,12 +67,7 @@ Catalog::Catalog(const CommandLine& line, const store::ProgramFolders& installat
     m_session.program = installed.program;
     if ((installed.read && security::LogInGateRequired(m_session.program)) || !line.user.isEmpty())
         LogIn(m_session, line.user, questions);
-    settings::LoadDatabaseSettings(m_session.database, folders.settings);
-    const settings::CurrentTable table = settings::RestoreLastUsedTable(
-        m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase,
-                             m_session.publicAccess == store::PublicAccess::None});
-    m_session.tableFileName = table.fileName;
-    folders.database = table.folder;
+    m_session.loadDatabaseSettingsAndTable();
     if (!line.database.isEmpty())
         resolveDatabase(line.database);
     if (m_session.publicAccess == store::PublicAccess::None &&
