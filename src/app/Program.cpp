@@ -79,12 +79,7 @@ bool Program::start()
         security::SealSupervisorPassword(m_session);
 
     // 7. Database-level settings of the settings folder, with the last-used table.
-    settings::LoadDatabaseSettings(m_session.database, folders.settings);
-    const settings::CurrentTable table = settings::RestoreLastUsedTable(
-        m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase,
-                             m_session.publicAccess == store::PublicAccess::None});
-    m_session.tableFileName = table.fileName;
-    folders.database = table.folder;
+    m_session.loadDatabaseSettingsAndTable();
     // Held while the run lasts, so that another copy on this settings folder knows it is running.
     m_runLock = std::make_unique<settings::RunLock>(folders.settings);
 

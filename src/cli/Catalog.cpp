@@ -4,6 +4,7 @@
 #include "CommandLineLogIn.h"
 #include "Commands.h"
 #include "dbase/Table.h"
+#include "exchange/ExchangeFields.h"
 #include "security/LogIn.h"
 #include "settings/DatabaseSettings.h"
 #include "settings/FieldTexts.h"
@@ -29,33 +30,12 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
-// What the record store would ask the user: there is nobody, so messages go to standard error and
-// questions are answered No.
-class ErrorStreamPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { say(text); }
-    void warning(const QString& text, int) override { say(text); }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-
-private:
-    static void say(QString text)
-    {
-        std::fprintf(stderr, "tessary-cli: %s\n",
-                     qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    }
-};
-
-QString withoutColon(QString caption)
-{
-    caption = caption.trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption.trimmed();
-}
-
 } // namespace
+
+void ErrorStreamPrompts::say(QString text)
+{
+    std::fprintf(stderr, "tessary-cli: %s\n", qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
+}
 
 QString DataRootOf(const CommandLine& line, const store::ProgramFolders& installation)
 {
@@ -87,12 +67,7 @@ Catalog::Catalog(const CommandLine& line, const store::ProgramFolders& installat
     m_session.program = installed.program;
     if ((installed.read && security::LogInGateRequired(m_session.program)) || !line.user.isEmpty())
         LogIn(m_session, line.user, questions);
-    settings::LoadDatabaseSettings(m_session.database, folders.settings);
-    const settings::CurrentTable table = settings::RestoreLastUsedTable(
-        m_session.database, {folders.settings, folders.dataRoot, folders.publicDatabase,
-                             m_session.publicAccess == store::PublicAccess::None});
-    m_session.tableFileName = table.fileName;
-    folders.database = table.folder;
+    m_session.loadDatabaseSettingsAndTable();
     if (!line.database.isEmpty())
         resolveDatabase(line.database);
     if (m_session.publicAccess == store::PublicAccess::None &&
@@ -195,16 +170,7 @@ std::unique_ptr<dbase::Table> Catalog::openPlain()
 
 int Catalog::fieldOfCaption(const QString& text) const
 {
-    const QStringList& captions = m_session.captions;
-    for (int i = 0; i < captions.size(); ++i) {
-        if (captions.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    for (int i = 0; i < captions.size(); ++i) {
-        if (withoutColon(captions.at(i)).compare(withoutColon(text), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return exchange::CaptionIndex(m_session.captions, text);
 }
 
 double RecordNumberOf(const CommandLine& line)

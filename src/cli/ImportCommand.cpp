@@ -13,30 +13,11 @@
 #include "search/TFilterList.h"
 #include "store/DatabaseFolder.h"
 
-#include <cstdio>
-
 namespace cli {
 
 namespace {
 
 namespace tablefile = exchange::tablefile;
-
-// What opening the database would ask: nobody is there, so it is said on standard error and answered No.
-class ErrorPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { say(text); }
-    void warning(const QString& text, int) override { say(text); }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-
-private:
-    static void say(QString text)
-    {
-        std::fprintf(stderr, "tessary-cli: %s\n",
-                     qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    }
-};
 
 void RunImportCommand(CommandContext& context)
 {
@@ -48,7 +29,7 @@ void RunImportCommand(CommandContext& context)
     const bool csv = target.kind == exchange::FileKind::Csv;
     // Opened as the program opens it: a missing record table is made from the template.
     store::Session session = catalog.session();
-    ErrorPrompts prompts;
+    ErrorStreamPrompts prompts;
     store::DatabaseFolder database(session, prompts);
     if (!database.OpenDatabase())
         throw JobError{QStringLiteral("cannot open the table %1").arg(catalog.tablePath())};

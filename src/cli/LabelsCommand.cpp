@@ -3,15 +3,11 @@
 #include "Catalog.h"
 #include "CommandLine.h"
 #include "Commands.h"
-#include "dbase/Table.h"
 #include "printing/LabelRun.h"
 #include "printing/LabelSettings.h"
 #include "printing/LabelStocks.h"
-#include "printing/PagePainter.h"
-#include "printing/ReportFields.h"
-#include "printing/ReportRecords.h"
 #include "printing/TLabelList.h"
-#include "search/SummaryGroups.h"
+#include "PrintToPdf.h"
 
 namespace cli {
 
@@ -20,16 +16,9 @@ namespace {
 printing::TLabelRec definitionOf(const CommandLine& line, const QString& settingsFolder)
 {
     printing::TLabelRec definition;
-    if (!line.has(QStringLiteral("template")))
-        return definition;
-    const QString name = line.option(QStringLiteral("template"));
-    printing::TLabelList templates;
-    templates.Load(settingsFolder);
-    const int found = templates.Find(name);
-    if (found < 0)
-        throw JobError{QStringLiteral("there is no label template \"%1\" in %2/%3")
-                           .arg(name, settingsFolder, printing::TLabelList::FileName)};
-    definition.CopyFrom(templates.Item(found));
+    if (line.has(QStringLiteral("template")))
+        CopyTemplate<printing::TLabelList>(definition, line.option(QStringLiteral("template")),
+                                           settingsFolder, QStringLiteral("label"));
     return definition;
 }
 
@@ -91,24 +80,11 @@ static void RunLabelsCommand(CommandContext& context)
     if (!sheetProblem.isEmpty())
         throw JobError{sheetProblem};
 
-    std::unique_ptr<dbase::Table> table = catalog.openSorted();
-    if (single)
-        PositionOnRecord(*table, number, catalog);
-    const store::FilterScope scope = FilterScopeOf(line);
-    const printing::ReportFields fields(*table, session.captions, session.dateFormats);
-    printing::ReportRecords records(
-        *table, [scope](const dbase::Table& t) { return search::InFilterScope(t, scope); });
-    printing::LabelRun run(settings, fields, records);
-    try {
-        printing::PdfPages pdf(line.option(QStringLiteral("pdf")), QStringLiteral("Labels"));
-        printing::PageEngine engine(pdf);
-        run.Run(engine);
-    } catch (const printing::ReportError& error) {
-        throw JobError{QString::fromUtf8(error.what())};
-    } catch (const std::runtime_error& error) {
-        throw JobError{
-            QStringLiteral("cannot read %1: %2").arg(catalog.tablePath(), QString::fromUtf8(error.what()))};
-    }
+    PrintToPdf(line, catalog, single, number, QStringLiteral("Labels"),
+               [&settings](const printing::ReportFields& fields, printing::ReportRecords& records,
+                           printing::PageEngine& engine) {
+                   printing::LabelRun(settings, fields, records).Run(engine);
+               });
 }
 
 namespace {

@@ -2,14 +2,9 @@
 
 #include "Catalog.h"
 #include "Commands.h"
-#include "dbase/Errors.h"
-#include "dbase/Table.h"
 #include "maintenance/FileReplacement.h"
 #include "maintenance/ReminderDates.h"
 #include "security/ActivityLog.h"
-#include "store/ColumnValues.h"
-#include "store/DatabaseFolder.h"
-#include "store/FileNames.h"
 
 namespace cli {
 
@@ -18,22 +13,6 @@ namespace {
 QString oneLine(QString text)
 {
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
-// The database's name in the table list, as the log names it; the file name when it has no entry.
-QString databaseName(const store::Session& session)
-{
-    try {
-        dbase::Table list;
-        list.open(store::localPath(session.folders.database), store::localPath(store::tablelist::fileName));
-        for (list.first(); !list.eof() && list.recordNumber() != 0; list.next()) {
-            if (store::columnText(list, store::tablelist::fileNameColumn)
-                    .compare(session.tableFileName, Qt::CaseInsensitive) == 0)
-                return store::columnText(list, store::tablelist::databaseNameColumn);
-        }
-    } catch (const dbase::DatabaseError&) {
-    }
-    return session.tableFileName;
 }
 
 } // namespace
@@ -45,7 +24,7 @@ void RunMaintenanceJob(
     using maintenance::Operation;
     const store::Session& session = context.catalog().session();
     security::ActivityLog log(session.folders.settings + '/' + security::ActivityLog::FileName);
-    const QString name = databaseName(session);
+    const QString name = maintenance::LoggedDatabaseName(session);
     for (const QString& note : maintenance::CompleteInterruptedWork(session.folders.database))
         log.AddEntry(name, note);
 

@@ -2,14 +2,10 @@
 #include "Catalog.h"
 #include "CommandLine.h"
 #include "Commands.h"
-#include "dbase/Table.h"
-#include "printing/PagePainter.h"
-#include "printing/ReportFields.h"
-#include "printing/ReportRecords.h"
 #include "printing/ReportRun.h"
 #include "printing/RunSettings.h"
 #include "printing/TReportList.h"
-#include "search/SummaryGroups.h"
+#include "PrintToPdf.h"
 
 namespace cli {
 
@@ -22,14 +18,8 @@ printing::TReportRec definitionOf(const CommandLine& line, const QString& settin
         definition.LoadCurrent(settingsFolder);
         return definition;
     }
-    const QString name = line.option(QStringLiteral("template"));
-    printing::TReportList templates;
-    templates.Load(settingsFolder);
-    const int found = templates.Find(name);
-    if (found < 0)
-        throw JobError{QStringLiteral("there is no report template \"%1\" in %2/%3")
-                           .arg(name, settingsFolder, printing::TReportList::FileName)};
-    definition.CopyFrom(templates.Item(found));
+    CopyTemplate<printing::TReportList>(definition, line.option(QStringLiteral("template")), settingsFolder,
+                                        QStringLiteral("report"));
     return definition;
 }
 
@@ -49,25 +39,12 @@ static void RunReportCommand(const CommandLine& line, Catalog& catalog)
     if (definition.Entries.isEmpty())
         throw JobError{QStringLiteral("the report definition includes no fields")};
 
-    std::unique_ptr<dbase::Table> table = catalog.openSorted();
-    if (single)
-        PositionOnRecord(*table, number, catalog);
-    const store::FilterScope scope = FilterScopeOf(line);
-    const printing::ReportFields fields(*table, session.captions, session.dateFormats);
-    printing::ReportRecords records(
-        *table, [scope](const dbase::Table& t) { return search::InFilterScope(t, scope); });
     const printing::RunSettings settings = printing::RunSettingsOf(definition, single);
-    std::unique_ptr<printing::ReportRun> run = printing::ReportRun::create(settings, fields, records);
-    try {
-        printing::PdfPages pdf(line.option(QStringLiteral("pdf")), settings.title);
-        printing::PageEngine engine(pdf);
-        run->Run(engine);
-    } catch (const printing::ReportError& error) {
-        throw JobError{QString::fromUtf8(error.what())};
-    } catch (const std::runtime_error& error) {
-        throw JobError{
-            QStringLiteral("cannot read %1: %2").arg(catalog.tablePath(), QString::fromUtf8(error.what()))};
-    }
+    PrintToPdf(line, catalog, single, number, settings.title,
+               [&settings](const printing::ReportFields& fields, printing::ReportRecords& records,
+                           printing::PageEngine& engine) {
+                   printing::ReportRun::create(settings, fields, records)->Run(engine);
+               });
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <ctime>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace exchange::value {
@@ -20,6 +22,18 @@ void appendNumber(std::string& out, int value, int digits)
     } while (value > 0 || length < digits);
     while (length > 0)
         out += text[--length];
+}
+
+// A number of each pair (value, digits), the separator between them.
+void appendJoined(std::string& out, std::initializer_list<std::pair<int, int>> numbers, char separator)
+{
+    bool first = true;
+    for (const auto& [value, digits] : numbers) {
+        if (!first)
+            out += separator;
+        appendNumber(out, value, digits);
+        first = false;
+    }
 }
 
 bool isBlank(char c)
@@ -65,28 +79,16 @@ std::string dateText(const dbase::Date& date, int format)
     std::string out;
     switch (format) {
     case settings::DayMonthYear:
-        appendNumber(out, date.day, 2);
-        out += '/';
-        appendNumber(out, date.month, 2);
-        out += '/';
-        appendNumber(out, date.year, 4);
+        appendJoined(out, {{date.day, 2}, {date.month, 2}, {date.year, 4}}, '/');
         break;
     case settings::YearMonthDay:
-        appendNumber(out, date.year, 4);
-        out += '/';
-        appendNumber(out, date.month, 2);
-        out += '/';
-        appendNumber(out, date.day, 2);
+        appendJoined(out, {{date.year, 4}, {date.month, 2}, {date.day, 2}}, '/');
         break;
     case settings::YearOnly:
         appendNumber(out, date.year, 4);
         break;
     default:
-        appendNumber(out, date.month, 2);
-        out += '/';
-        appendNumber(out, date.day, 2);
-        out += '/';
-        appendNumber(out, date.year, 4);
+        appendJoined(out, {{date.month, 2}, {date.day, 2}, {date.year, 4}}, '/');
         break;
     }
     return out;
@@ -97,11 +99,7 @@ std::string isoDateText(const dbase::Date& date)
     if (date.isBlank())
         return {};
     std::string out;
-    appendNumber(out, date.year, 4);
-    out += '-';
-    appendNumber(out, date.month, 2);
-    out += '-';
-    appendNumber(out, date.day, 2);
+    appendJoined(out, {{date.year, 4}, {date.month, 2}, {date.day, 2}}, '-');
     return out;
 }
 

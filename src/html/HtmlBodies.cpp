@@ -414,6 +414,32 @@ QString HtmlWriter::levelPageName(quint8 letter, int counter) const
     return LetterText(letter) + QString::number(counter) + QStringLiteral(".htm");
 }
 
+void HtmlWriter::closeLevelPage(Page& page, LevelContent content)
+{
+    if (!page.isOpen())
+        return;
+    if (content == LevelContent::Records)
+        groupEnd(page);
+    else
+        indexEnd(page);
+    finishLevelPage(page);
+}
+
+void HtmlWriter::nextLevelPage(Page& parent, Page& page, LevelContent content, quint8 letter, int& counter,
+                               const QString& text)
+{
+    const QString name = levelPageName(letter, counter);
+    indexEntry(parent, name, text.isEmpty() ? QString::fromLatin1(BlankGroupText) : text);
+    ++counter;
+    closeLevelPage(page, content);
+    if (!openLevelPage(page, name))
+        return;
+    if (content == LevelContent::Records)
+        groupStart(page);
+    else
+        indexStart(page);
+}
+
 void HtmlWriter::writeTwoLevelBody(Page& main)
 {
     resetGroups();
@@ -426,15 +452,7 @@ void HtmlWriter::writeTwoLevelBody(Page& main)
     for (;;) {
         const QString text1 = groupText(m_group1);
         if (text1 != m_last1) {
-            const QString name = levelPageName(m_project.Level2Letter, m_counter1);
-            indexEntry(main, name, text1.isEmpty() ? QString::fromLatin1(BlankGroupText) : text1);
-            ++m_counter1;
-            if (level2.isOpen()) {
-                groupEnd(level2);
-                finishLevelPage(level2);
-            }
-            if (openLevelPage(level2, name))
-                groupStart(level2);
+            nextLevelPage(main, level2, LevelContent::Records, m_project.Level2Letter, m_counter1, text1);
             m_last1 = text1;
         }
         if (level2.isOpen())
@@ -448,10 +466,7 @@ void HtmlWriter::writeTwoLevelBody(Page& main)
             groupStart(level2);
         }
     }
-    if (level2.isOpen()) {
-        groupEnd(level2);
-        finishLevelPage(level2);
-    }
+    closeLevelPage(level2, LevelContent::Records);
     indexEnd(main);
 }
 
@@ -469,28 +484,12 @@ void HtmlWriter::writeThreeLevelBody(Page& main)
         const QString text1 = groupText(m_group1);
         const QString text2 = groupText(m_group2);
         if (text1 != m_last1) {
-            const QString name = levelPageName(m_project.Level2Letter, m_counter1);
-            indexEntry(main, name, text1.isEmpty() ? QString::fromLatin1(BlankGroupText) : text1);
-            ++m_counter1;
-            if (level2.isOpen()) {
-                indexEnd(level2);
-                finishLevelPage(level2);
-            }
-            if (openLevelPage(level2, name))
-                indexStart(level2);
+            nextLevelPage(main, level2, LevelContent::Index, m_project.Level2Letter, m_counter1, text1);
             m_last1 = text1;
             m_last2 = initialGroupText;
         }
         if (text2 != m_last2) {
-            const QString name = levelPageName(m_project.Level3Letter, m_counter2);
-            indexEntry(level2, name, text2.isEmpty() ? QString::fromLatin1(BlankGroupText) : text2);
-            ++m_counter2;
-            if (level3.isOpen()) {
-                groupEnd(level3);
-                finishLevelPage(level3);
-            }
-            if (openLevelPage(level3, name))
-                groupStart(level3);
+            nextLevelPage(level2, level3, LevelContent::Records, m_project.Level3Letter, m_counter2, text2);
             m_last2 = text2;
         }
         if (level3.isOpen())
@@ -499,14 +498,8 @@ void HtmlWriter::writeThreeLevelBody(Page& main)
         if (!moveOn())
             break;
     }
-    if (level3.isOpen()) {
-        groupEnd(level3);
-        finishLevelPage(level3);
-    }
-    if (level2.isOpen()) {
-        indexEnd(level2);
-        finishLevelPage(level2);
-    }
+    closeLevelPage(level3, LevelContent::Records);
+    closeLevelPage(level2, LevelContent::Index);
     indexEnd(main);
 }
 

@@ -107,6 +107,17 @@ private:
     void writeTwoLevelBody(Page& main);
     void writeThreeLevelBody(Page& main);
     QString levelPageName(quint8 letter, int counter) const;
+    enum class LevelContent
+    {
+        Records, // the records of a group
+        Index    // the index of the pages below
+    };
+    // Ends an open level page: the end of its content, then the page's own end.
+    void closeLevelPage(Page& page, LevelContent content);
+    // A new group of the parent's: its entry in the parent's index (the page's name from letter and
+    // counter, which moves on), then the page closed and opened again under that name.
+    void nextLevelPage(Page& parent, Page& page, LevelContent content, quint8 letter, int& counter,
+                       const QString& text);
     bool moveOn(); // next record; false at the end or when stopped
 
     const THtmlData& m_project;

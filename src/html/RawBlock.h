@@ -51,4 +51,51 @@ private:
 // A text as the 255-character fields hold it.
 QString CutToTextField(const QString& text);
 
+// A block's layout is written once, as a function template that names each field with its offset,
+// fields.flag(0, data.Prolog) and so on; run with BlockIn it reads the members from a block, with
+// BlockOut (and the data const) it writes them into one. Offsets count from base. A part of its own
+// (a text attribute) is read with Part::read(block, offset) and written with part.write(block, offset).
+class BlockIn
+{
+public:
+    explicit BlockIn(const RawBlock& block, int base = 0) : m_block(block), m_base(base) {}
+    void text(int offset, QString& value) const { value = m_block.text(m_base + offset); }
+    void byte(int offset, quint8& value) const { value = m_block.byte(m_base + offset); }
+    void flag(int offset, bool& value) const { value = m_block.flag(m_base + offset); }
+    void number(int offset, quint32& value) const { value = m_block.number(m_base + offset); }
+    void number(int offset, qint32& value) const
+    {
+        value = static_cast<qint32>(m_block.number(m_base + offset));
+    }
+    template <typename Part>
+    void part(int offset, Part& value) const
+    {
+        value = Part::read(m_block, m_base + offset);
+    }
+
+private:
+    const RawBlock& m_block;
+    int m_base;
+};
+
+class BlockOut
+{
+public:
+    explicit BlockOut(RawBlock& block, int base = 0) : m_block(block), m_base(base) {}
+    void text(int offset, const QString& value) { m_block.setText(m_base + offset, value); }
+    void byte(int offset, quint8 value) { m_block.setByte(m_base + offset, value); }
+    void flag(int offset, bool value) { m_block.setFlag(m_base + offset, value); }
+    void number(int offset, quint32 value) { m_block.setNumber(m_base + offset, value); }
+    void number(int offset, qint32 value) { m_block.setNumber(m_base + offset, static_cast<quint32>(value)); }
+    template <typename Part>
+    void part(int offset, const Part& value)
+    {
+        value.write(m_block, m_base + offset);
+    }
+
+private:
+    RawBlock& m_block;
+    int m_base;
+};
+
 } // namespace html

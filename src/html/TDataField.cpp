@@ -6,32 +6,36 @@
 
 namespace html {
 
+namespace {
+
+template <typename Fields, typename Field>
+void layout(Fields& fields, Field& field)
+{
+    fields.text(0, field.FieldName);
+    fields.text(256, field.DisplayName);
+    fields.number(512, field.WidthPx);
+    fields.part(516, field.LabelAttr);
+    fields.part(784, field.DataAttr);
+    fields.byte(1050, field.Decimals);
+    fields.flag(1051, field.CalcTotal);
+    fields.number(1052, field.LabelCellColor);
+    fields.number(1056, field.DataCellColor);
+}
+
+} // namespace
+
 void TDataField::ReadData(settings::ValueReader& reader)
 {
     const RawBlock block = RawBlock::read(reader, BlockSize);
-    FieldName = block.text(0);
-    DisplayName = block.text(256);
-    WidthPx = static_cast<qint32>(block.number(512));
-    LabelAttr = THtmlTextAttr::read(block, 516);
-    DataAttr = THtmlTextAttr::read(block, 784);
-    Decimals = block.byte(1050);
-    CalcTotal = block.flag(1051);
-    LabelCellColor = block.number(1052);
-    DataCellColor = block.number(1056);
+    BlockIn fields(block);
+    layout(fields, *this);
 }
 
 void TDataField::WriteData(settings::ValueWriter& writer) const
 {
     RawBlock block(BlockSize);
-    block.setText(0, FieldName);
-    block.setText(256, DisplayName);
-    block.setNumber(512, static_cast<quint32>(WidthPx));
-    LabelAttr.write(block, 516);
-    DataAttr.write(block, 784);
-    block.setByte(1050, Decimals);
-    block.setFlag(1051, CalcTotal);
-    block.setNumber(1052, LabelCellColor);
-    block.setNumber(1056, DataCellColor);
+    BlockOut fields(block);
+    layout(fields, *this);
     block.write(writer);
 }
 

@@ -6,29 +6,35 @@
 
 namespace html {
 
+namespace {
+
+template <typename Fields, typename Part>
+void layout(Fields& fields, Part& part)
+{
+    fields.byte(0, part.Source);
+    fields.text(1, part.HtmlFile);
+    fields.text(257, part.Title);
+    fields.part(516, part.TitleAttr);
+    fields.text(782, part.Picture);
+    fields.byte(1038, part.PictureAlign);
+    fields.part(1040, part.TextAttr);
+}
+
+} // namespace
+
 void THFData::ReadData(settings::ValueReader& reader)
 {
     const RawBlock block = RawBlock::read(reader, BlockSize);
-    Source = block.byte(0);
-    HtmlFile = block.text(1);
-    Title = block.text(257);
-    TitleAttr = THtmlTextAttr::read(block, 516);
-    Picture = block.text(782);
-    PictureAlign = block.byte(1038);
-    TextAttr = THtmlTextAttr::read(block, 1040);
+    BlockIn fields(block);
+    layout(fields, *this);
     ReadStringList(reader, Lines);
 }
 
 void THFData::WriteData(settings::ValueWriter& writer) const
 {
     RawBlock block(BlockSize);
-    block.setByte(0, Source);
-    block.setText(1, HtmlFile);
-    block.setText(257, Title);
-    TitleAttr.write(block, 516);
-    block.setText(782, Picture);
-    block.setByte(1038, PictureAlign);
-    TextAttr.write(block, 1040);
+    BlockOut fields(block);
+    layout(fields, *this);
     block.write(writer);
     WriteStringList(writer, Lines);
 }

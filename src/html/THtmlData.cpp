@@ -9,6 +9,33 @@
 
 namespace html {
 
+namespace {
+
+template <typename Fields, typename Data>
+void blockC(Fields& fields, Data& data)
+{
+    fields.byte(0, data.BodyFormat);
+    fields.part(4, data.DataAttr);
+    fields.number(272, data.BorderWidth);
+    fields.number(276, data.DataCellColor);
+    fields.flag(280, data.ColumnHeaders);
+    fields.flag(281, data.TransparentTable);
+    fields.flag(282, data.TableCentered);
+    fields.byte(283, data.TableWidthMode);
+    fields.number(284, data.TableWidthPercent);
+    fields.number(288, data.TableWidthPixels);
+    fields.part(292, data.LabelAttr);
+    fields.number(560, data.LabelCellColor);
+    fields.flag(564, data.FieldLabels);
+    fields.flag(565, data.SeparateRecords);
+    fields.part(568, data.GroupHeaderAttr);
+    fields.flag(834, data.IndividualAttrs);
+    fields.flag(835, data.DisplayGroupHeader);
+    fields.flag(836, data.AlternateRows);
+}
+
+} // namespace
+
 void THtmlData::ReadData(settings::ValueReader& reader)
 {
     Name = CutToTextField(reader.ReadString());
@@ -18,24 +45,8 @@ void THtmlData::ReadData(settings::ValueReader& reader)
         *single = ReadRawByte(reader);
 
     const RawBlock c = RawBlock::read(reader, BlockCSize);
-    BodyFormat = c.byte(0);
-    DataAttr = THtmlTextAttr::read(c, 4);
-    BorderWidth = static_cast<qint32>(c.number(272));
-    DataCellColor = c.number(276);
-    ColumnHeaders = c.flag(280);
-    TransparentTable = c.flag(281);
-    TableCentered = c.flag(282);
-    TableWidthMode = c.byte(283);
-    TableWidthPercent = static_cast<qint32>(c.number(284));
-    TableWidthPixels = static_cast<qint32>(c.number(288));
-    LabelAttr = THtmlTextAttr::read(c, 292);
-    LabelCellColor = c.number(560);
-    FieldLabels = c.flag(564);
-    SeparateRecords = c.flag(565);
-    GroupHeaderAttr = THtmlTextAttr::read(c, 568);
-    IndividualAttrs = c.flag(834);
-    DisplayGroupHeader = c.flag(835);
-    AlternateRows = c.flag(836);
+    BlockIn cFields(c);
+    blockC(cFields, *this);
 
     MainPage.ReadData(reader);
     Level2Page.ReadData(reader);
@@ -55,24 +66,8 @@ void THtmlData::WriteData(settings::ValueWriter& writer) const
         WriteRawByte(writer, single);
 
     RawBlock c(BlockCSize);
-    c.setByte(0, BodyFormat);
-    DataAttr.write(c, 4);
-    c.setNumber(272, static_cast<quint32>(BorderWidth));
-    c.setNumber(276, DataCellColor);
-    c.setFlag(280, ColumnHeaders);
-    c.setFlag(281, TransparentTable);
-    c.setFlag(282, TableCentered);
-    c.setByte(283, TableWidthMode);
-    c.setNumber(284, static_cast<quint32>(TableWidthPercent));
-    c.setNumber(288, static_cast<quint32>(TableWidthPixels));
-    LabelAttr.write(c, 292);
-    c.setNumber(560, LabelCellColor);
-    c.setFlag(564, FieldLabels);
-    c.setFlag(565, SeparateRecords);
-    GroupHeaderAttr.write(c, 568);
-    c.setFlag(834, IndividualAttrs);
-    c.setFlag(835, DisplayGroupHeader);
-    c.setFlag(836, AlternateRows);
+    BlockOut cFields(c);
+    blockC(cFields, *this);
     c.write(writer);
 
     MainPage.WriteData(writer);

@@ -7,35 +7,53 @@
 
 namespace html {
 
+namespace {
+
+template <typename Fields, typename Data>
+void blockA(Fields& fields, Data& data)
+{
+    fields.flag(0, data.Prolog);
+    fields.text(1, data.Title);
+    fields.text(257, data.BgPicture);
+    fields.number(516, data.BgColor);
+    fields.number(520, data.LinkColor);
+    fields.number(524, data.VLinkColor);
+    fields.number(528, data.ALinkColor);
+    fields.flag(532, data.EmbedInTable);
+    fields.number(536, data.LeftMargin);
+    fields.number(540, data.TopMargin);
+    fields.byte(544, data.MenuKind);
+    fields.number(548, data.LeftMarginColor);
+    fields.number(552, data.TopMarginColor);
+    fields.flag(556, data.UseLeftMarginColor);
+    fields.flag(557, data.UseTopMarginColor);
+}
+
+template <typename Fields, typename Data>
+void blockB(Fields& fields, Data& data)
+{
+    fields.byte(0, data.IndexColumns);
+    fields.byte(1, data.IndexStyle);
+    fields.byte(2, data.IndexSize);
+    fields.text(3, data.IndexFont);
+    fields.flag(259, data.IndexBold);
+    fields.flag(260, data.IndexItalic);
+    fields.flag(261, data.IndexCentered);
+    fields.flag(262, data.IndexTransparent);
+    fields.number(264, data.IndexTableColor);
+}
+
+} // namespace
+
 void TPageData::ReadData(settings::ValueReader& reader)
 {
     const RawBlock a = RawBlock::read(reader, BlockASize);
-    Prolog = a.flag(0);
-    Title = a.text(1);
-    BgPicture = a.text(257);
-    BgColor = a.number(516);
-    LinkColor = a.number(520);
-    VLinkColor = a.number(524);
-    ALinkColor = a.number(528);
-    EmbedInTable = a.flag(532);
-    LeftMargin = static_cast<qint32>(a.number(536));
-    TopMargin = static_cast<qint32>(a.number(540));
-    MenuKind = a.byte(544);
-    LeftMarginColor = a.number(548);
-    TopMarginColor = a.number(552);
-    UseLeftMarginColor = a.flag(556);
-    UseTopMarginColor = a.flag(557);
+    BlockIn aFields(a);
+    blockA(aFields, *this);
 
     const RawBlock b = RawBlock::read(reader, BlockBSize);
-    IndexColumns = b.byte(0);
-    IndexStyle = b.byte(1);
-    IndexSize = b.byte(2);
-    IndexFont = b.text(3);
-    IndexBold = b.flag(259);
-    IndexItalic = b.flag(260);
-    IndexCentered = b.flag(261);
-    IndexTransparent = b.flag(262);
-    IndexTableColor = b.number(264);
+    BlockIn bFields(b);
+    blockB(bFields, *this);
 
     IncludeAttributes = ReadRawByte(reader) != 0;
     IncludeHeader = ReadRawByte(reader) != 0;
@@ -53,33 +71,13 @@ void TPageData::ReadData(settings::ValueReader& reader)
 void TPageData::WriteData(settings::ValueWriter& writer) const
 {
     RawBlock a(BlockASize);
-    a.setFlag(0, Prolog);
-    a.setText(1, Title);
-    a.setText(257, BgPicture);
-    a.setNumber(516, BgColor);
-    a.setNumber(520, LinkColor);
-    a.setNumber(524, VLinkColor);
-    a.setNumber(528, ALinkColor);
-    a.setFlag(532, EmbedInTable);
-    a.setNumber(536, static_cast<quint32>(LeftMargin));
-    a.setNumber(540, static_cast<quint32>(TopMargin));
-    a.setByte(544, MenuKind);
-    a.setNumber(548, LeftMarginColor);
-    a.setNumber(552, TopMarginColor);
-    a.setFlag(556, UseLeftMarginColor);
-    a.setFlag(557, UseTopMarginColor);
+    BlockOut aFields(a);
+    blockA(aFields, *this);
     a.write(writer);
 
     RawBlock b(BlockBSize);
-    b.setByte(0, IndexColumns);
-    b.setByte(1, IndexStyle);
-    b.setByte(2, IndexSize);
-    b.setText(3, IndexFont);
-    b.setFlag(259, IndexBold);
-    b.setFlag(260, IndexItalic);
-    b.setFlag(261, IndexCentered);
-    b.setFlag(262, IndexTransparent);
-    b.setNumber(264, IndexTableColor);
+    BlockOut bFields(b);
+    blockB(bFields, *this);
     b.write(writer);
 
     for (bool include : {IncludeAttributes, IncludeHeader, IncludeBody, IncludeFooter})

@@ -117,6 +117,16 @@ struct Built
 {
     store::CopyResult copy;
     int stored = 0;
+
+    // Done, with the records that could not be copied.
+    OperationResult result() const
+    {
+        OperationResult result = done(stored);
+        result.failedRecords = copy.failedRecords;
+        if (result.failedRecords > 0)
+            result.outcome = Outcome::RecordsFailed;
+        return result;
+    }
 };
 
 } // namespace
@@ -257,11 +267,9 @@ public:
         }
     }
 
-    // Runs work on the table open for exclusive use; the result of work is the record count reported.
-    template <typename Work>
-    OperationResult withExclusiveUse(Work work)
+    // Opens the table for exclusive use; the failure to report when it cannot be had.
+    std::optional<OperationResult> openForWork(dbase::Table& table)
     {
-        dbase::Table table;
         QString reason;
         switch (openExclusively(table, m_database, m_name, reason)) {
         case Access::InUse:
@@ -271,6 +279,16 @@ public:
         case Access::Exclusive:
             break;
         }
+        return std::nullopt;
+    }
+
+    // Runs work on the table open for exclusive use; the result of work is the record count reported.
+    template <typename Work>
+    OperationResult withExclusiveUse(Work work)
+    {
+        dbase::Table table;
+        if (const auto refusal = openForWork(table))
+            return *refusal;
         try {
             return done(work(table));
         } catch (const std::exception& error) {
@@ -397,15 +415,8 @@ OperationResult CatalogMaintenance::Repair(store::CopyProgress* progress)
 {
     CatalogWork work(m_session);
     dbase::Table source;
-    QString reason;
-    switch (work.openExclusively(source, work.database(), work.name(), reason)) {
-    case Access::InUse:
-        return failure(Outcome::TableInUse, reason);
-    case Access::Unusable:
-        return failure(Outcome::Failed, reason);
-    case Access::Exclusive:
-        break;
-    }
+    if (const auto refusal = work.openForWork(source))
+        return *refusal;
     ReplacementPlan plan{work.database(), stemOf(work.name()), work.database(), work.database(), {}, {}, {}};
     if (!PrepareStaging(plan))
         return failure(Outcome::Failed, QStringLiteral("cannot create ") + plan.stagingFolder());
@@ -422,26 +433,15 @@ OperationResult CatalogMaintenance::Repair(store::CopyProgress* progress)
     }
     source.close();
     work.setLastRecordNumber(built.stored);
-    OperationResult result = done(built.stored);
-    result.failedRecords = built.copy.failedRecords;
-    if (result.failedRecords > 0)
-        result.outcome = Outcome::RecordsFailed;
-    return result;
+    return built.result();
 }
 
 OperationResult CatalogMaintenance::Backup(store::CopyProgress* progress, const QString& archive)
 {
     CatalogWork work(m_session);
     dbase::Table source;
-    QString reason;
-    switch (work.openExclusively(source, work.database(), work.name(), reason)) {
-    case Access::InUse:
-        return failure(Outcome::TableInUse, reason);
-    case Access::Unusable:
-        return failure(Outcome::Failed, reason);
-    case Access::Exclusive:
-        break;
-    }
+    if (const auto refusal = work.openForWork(source))
+        return *refusal;
     const QString backup = backupFolder();
     if (!QDir().mkpath(backup))
         return failure(Outcome::Failed, QStringLiteral("cannot create ") + backup);
@@ -464,11 +464,7 @@ OperationResult CatalogMaintenance::Backup(store::CopyProgress* progress, const 
         AbandonReplacement(plan);
         return failure(Outcome::Failed, reasonOf(error));
     }
-    OperationResult result = done(built.stored);
-    result.failedRecords = built.copy.failedRecords;
-    if (result.failedRecords > 0)
-        result.outcome = Outcome::RecordsFailed;
-    return result;
+    return built.result();
 }
 
 OperationResult CatalogMaintenance::Restore(bool withLists, store::CopyProgress* progress,
@@ -521,11 +517,7 @@ OperationResult CatalogMaintenance::Restore(bool withLists, store::CopyProgress*
     }
     live.close();
     work.setLastRecordNumber(built.stored);
-    OperationResult result = done(built.stored);
-    result.failedRecords = built.copy.failedRecords;
-    if (result.failedRecords > 0)
-        result.outcome = Outcome::RecordsFailed;
-    return result;
+    return built.result();
 }
 
 CatalogMaintenance::CheckResult CatalogMaintenance::Check() const
@@ -582,6 +574,21 @@ ResultMessage MessageFor(Operation operation, const OperationResult& result)
                   : ResultMessage{some ? count + texts::notRestored : texts::restoreFailed, true};
     }
     return {};
+}
+
+QString LoggedDatabaseName(const store::Session& session)
+{
+    try {
+        dbase::Table list;
+        list.open(store::localPath(session.folders.database), store::localPath(store::tablelist::fileName));
+        for (list.first(); !list.eof() && list.recordNumber() != 0; list.next()) {
+            if (store::columnText(list, store::tablelist::fileNameColumn)
+                    .compare(session.tableFileName, Qt::CaseInsensitive) == 0)
+                return store::columnText(list, store::tablelist::databaseNameColumn);
+        }
+    } catch (const dbase::DatabaseError&) {
+    }
+    return session.tableFileName;
 }
 
 QString LogDescriptionFor(Operation operation, const OperationResult& result)

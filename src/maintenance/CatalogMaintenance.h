@@ -50,6 +50,9 @@ struct ResultMessage
 ResultMessage MessageFor(Operation operation, const OperationResult& result);
 // The activity log's description of a completed operation; empty when nothing is logged.
 QString LogDescriptionFor(Operation operation, const OperationResult& result);
+// The database's name in the table list, as the activity log names it; the table's file name when the
+// list has no entry for it.
+QString LoggedDatabaseName(const store::Session& session);
 
 // Where a restore takes the backup from: "BACKUP" (the newest backup), "BACKUP/previous" (the one before
 // it), or an archive that a backup wrote.

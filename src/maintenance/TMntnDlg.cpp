@@ -4,15 +4,10 @@
 #include "controls/HelpPages.h"
 #include "controls/MessageBoxes.h"
 #include "controls/TPercentDlg.h"
-#include "dbase/Errors.h"
-#include "dbase/Table.h"
 #include "maintenance/MaintenanceTexts.h"
 #include "maintenance/ReminderDates.h"
 #include "security/TLogForm.h"
 #include "security/TLoginDlg.h"
-#include "store/ColumnValues.h"
-#include "store/DatabaseFolder.h"
-#include "store/FileNames.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -39,21 +34,6 @@ private:
     TPercentDlg& m_window;
 };
 
-QString databaseNameOf(const store::Session& session)
-{
-    try {
-        dbase::Table list;
-        list.open(store::localPath(session.folders.database), store::localPath(store::tablelist::fileName));
-        for (list.first(); !list.eof() && list.recordNumber() != 0; list.next()) {
-            if (store::columnText(list, store::tablelist::fileNameColumn)
-                    .compare(session.tableFileName, Qt::CaseInsensitive) == 0)
-                return store::columnText(list, store::tablelist::databaseNameColumn);
-        }
-    } catch (const dbase::DatabaseError&) {
-    }
-    return session.tableFileName;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
     auto* b = new QPushButton(caption, parent);
@@ -74,7 +54,8 @@ QLabel* marker(QWidget* parent, const char* name)
 } // namespace
 
 TMntnDlg::TMntnDlg(const store::Session& session, store::FilterScope scope, TLogForm* log, QWidget* parent)
-    : QDialog(parent), m_session(session), m_scope(scope), m_log(log), m_databaseName(databaseNameOf(session))
+    : QDialog(parent), m_session(session), m_scope(scope), m_log(log),
+      m_databaseName(maintenance::LoggedDatabaseName(session))
 {
     setObjectName(QStringLiteral("MntnDlg"));
     setWindowTitle(QStringLiteral("Database Maintenance"));

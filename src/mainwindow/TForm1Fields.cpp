@@ -9,6 +9,7 @@
 #include "editors/TLookup.h"
 #include "editors/TMultiMediaEdit.h"
 #include "editors/TMyBtnEdit.h"
+#include "FieldControlText.h"
 #include "mainwindow/controls/TEditMenu.h"
 #include "mainwindow/controls/TKestoHeader.h"
 #include "mainwindow/controls/TSortButton.h"
@@ -57,27 +58,6 @@ void placeAt(QList<QWidget*>& list, int index, QWidget* widget)
     while (list.size() <= index)
         list.append(nullptr);
     list[index] = widget;
-}
-
-QString controlText(const QWidget* control)
-{
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
-        return memo->toPlainText();
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    return {};
-}
-
-void setControlText(QWidget* control, const QString& text)
-{
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-        memo->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        combo->setEditText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(text);
 }
 
 // Opens the caption pop-up menu on a click of a caption label.
@@ -291,7 +271,7 @@ void TForm1::renameCaption(QLabel* label)
 
 QString TForm1::fieldText(int fieldNumber) const
 {
-    return fieldNumber >= 1 && fieldNumber <= m_fields.size() ? controlText(m_fields[fieldNumber - 1])
+    return fieldNumber >= 1 && fieldNumber <= m_fields.size() ? FieldControlText(m_fields[fieldNumber - 1])
                                                               : QString();
 }
 
@@ -309,9 +289,9 @@ bool TForm1::LoadFieldFromColumn(QWidget* control, int column, dbase::Table& tab
     const dbase::FieldDescriptor& field = table.fieldDescriptor(static_cast<std::size_t>(column));
     if (field.isMemo()) {
         try {
-            setControlText(control, store::columnMemoLines(table, column).join(QLatin1Char('\n')));
+            SetFieldControlText(control, store::columnMemoLines(table, column).join(QLatin1Char('\n')));
         } catch (const dbase::EngineError&) {
-            setControlText(control, QString());
+            SetFieldControlText(control, QString());
             reportCorruptMemo();
             return false;
         }
@@ -334,7 +314,7 @@ bool TForm1::LoadFieldFromColumn(QWidget* control, int column, dbase::Table& tab
         money->setValue(table.asNumber(static_cast<std::size_t>(column)));
         return true;
     }
-    setControlText(control, store::columnText(table, column));
+    SetFieldControlText(control, store::columnText(table, column));
     return true;
 }
 
@@ -344,7 +324,7 @@ bool TForm1::StoreFieldToColumn(QWidget* control, int column, dbase::Table& tabl
     const dbase::FieldDescriptor& field = table.fieldDescriptor(index);
     // Where nobody could be asked (the session ends), a text the column cannot hold as it is leaves the
     // stored value alone rather than being cut or turned into question marks.
-    const QString text = controlText(control);
+    const QString text = FieldControlText(control);
     const bool storable =
         settings::CharactersOutsideCp1252(text).isEmpty() && (!field.isText() || text.size() <= field.length);
     if (field.isMemo()) {
@@ -362,7 +342,7 @@ bool TForm1::StoreFieldToColumn(QWidget* control, int column, dbase::Table& tabl
     if (field.isNumeric()) {
         const double value = qobject_cast<TCurrencyEdit*>(control)
                                  ? static_cast<TCurrencyEdit*>(control)->value()
-                                 : store::parseLenientNumber(controlText(control).left(maxStoredText));
+                                 : store::parseLenientNumber(FieldControlText(control).left(maxStoredText));
         table.setNumber(index, value);
         return true;
     }
@@ -456,7 +436,7 @@ bool TForm1::textsFitTheirColumns()
         const dbase::FieldDescriptor& field = table.fieldDescriptor(column);
         if (!field.isText() && !field.isMemo())
             continue;
-        const QString text = controlText(control);
+        const QString text = FieldControlText(control);
         QString message = messages::unstorableCharactersMessage(text);
         if (message.isEmpty() && field.isText() && text.size() > field.length)
             message = editors::FieldInputGuard::tooLongMessage(field.length, text.size());

@@ -6,6 +6,7 @@
 #include "editors/TCurrencyEdit.h"
 #include "editors/TDateEdit.h"
 #include "editors/TMyBtnEdit.h"
+#include "FieldControlText.h"
 #include "pictures/TDbMultiImgControl.h"
 #include "settings/ProgramSettings.h"
 #include "store/DatabaseFolder.h"
@@ -36,13 +37,7 @@ bool isControlEmpty(const QWidget* control)
         return money->value() == 0.0;
     if (const auto* date = qobject_cast<const TDateEdit*>(control))
         return date->isBlank();
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
-        return memo->toPlainText().isEmpty();
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText().isEmpty();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text().isEmpty();
-    return true;
+    return FieldControlText(control).isEmpty();
 }
 
 // What a field shows, as far as telling a changed field from an unchanged one goes; pictures keep that
@@ -58,13 +53,7 @@ QVariant shownValue(const QWidget* control)
         const std::optional<QDate> read = date->readDate();
         return read ? QVariant(*read) : QVariant(date->dateText());
     }
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
-        return memo->toPlainText();
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    return {};
+    return FieldControlText(control);
 }
 
 void clearControl(QWidget* control)

@@ -1,6 +1,7 @@
 // The record window's named templates: caption and header layouts, record templates saved from the form,
 // and the Edit Lists dialog of the lookup fields.
 #include "controls/MessageBoxes.h"
+#include "controls/TemplateChoiceDlg.h"
 #include "controls/TLoadLabelsDlg.h"
 #include "dbase/Errors.h"
 #include "dbase/Table.h"
@@ -16,8 +17,6 @@
 #include "store/TLabelTemplateList.h"
 #include "store/TRecordTemplateList.h"
 #include "TForm1.h"
-
-#include <QInputDialog>
 
 namespace {
 
@@ -65,11 +64,8 @@ void TForm1::loadCaptionTemplate()
 
 void TForm1::saveCaptionTemplate()
 {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("Save Labels As Template"),
-                              QStringLiteral("Template Name:"), QLineEdit::Normal, QString(), &ok);
-    if (!ok || name.isEmpty() || !messages::isStorableText(this, name))
+    const QString name = AskNewTemplateName(this, QStringLiteral("Save Labels As Template"));
+    if (name.isEmpty())
         return;
     if (!m_labelTemplates->Add(name))
         messages::error(this, QStringLiteral("Duplicate name - Template Not Saved!"));

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "controls/TemplateChoiceDlg.h"
 #include "TColorList.h"
-
-#include <QDialog>
-
-class QListWidget;
-class QPushButton;
 
 namespace store {
 class Prompts;
@@ -14,25 +10,17 @@ class Prompts;
 // "Load Color Template": the colour templates by name, the first selected, with Delete. It works on the
 // caller's list; after OK, chosen() is the selected template's index (-1 when none is selected) and the
 // caller writes the list back, deletions included.
-class TLoadColorsDlg : public QDialog
+class TLoadColorsDlg : public TemplateChoiceDlg
 {
     Q_OBJECT
 public:
-    static constexpr int helpContext = 100;
     static constexpr char DeleteQuestion[] = "Delete Selected Color Template?";
 
     TLoadColorsDlg(TColorList& templates, store::Prompts& prompts, QWidget* parent = nullptr);
 
     int chosen() const { return m_chosen; }
 
-    QListWidget* TemplateList;
-    QPushButton* OkButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpButton;
-    QPushButton* DeleteButton;
-
 private:
-    int selectedRow() const;
     void deleteSelected();
 
     TColorList& m_templates;

@@ -2,6 +2,7 @@
 
 #include "controls/HelpPages.h"
 #include "controls/MessageBoxes.h"
+#include "controls/TemplateChoiceDlg.h"
 #include "controls/TLoadLabelsDlg.h"
 #include "controls/TPaletteGrid.h"
 #include "editors/TDirEdit.h"
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -457,11 +457,8 @@ void TOptionsDlg::changeLabel()
 
 void TOptionsDlg::saveLabelTemplate()
 {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("Save Labels As Template"),
-                              QStringLiteral("Template Name:"), QLineEdit::Normal, QString(), &ok);
-    if (!ok || name.isEmpty() || !messages::isStorableText(this, name))
+    const QString name = AskNewTemplateName(this, QStringLiteral("Save Labels As Template"));
+    if (name.isEmpty())
         return;
     if (!m_labelTemplates->Add(name))
         m_prompts.error(QStringLiteral("Duplicate name - Template Not Saved!"));
@@ -516,11 +513,8 @@ void TOptionsDlg::chooseColor(int paletteIndex)
 
 void TOptionsDlg::saveColorTemplate()
 {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("Save Colors As Template"),
-                              QStringLiteral("Template Name:"), QLineEdit::Normal, QString(), &ok);
-    if (!ok || name.isEmpty() || !messages::isStorableText(this, name))
+    const QString name = AskNewTemplateName(this, QStringLiteral("Save Colors As Template"));
+    if (name.isEmpty())
         return;
     TColorList templates;
     templates.Load(m_session.folders.settings);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFont>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -54,6 +55,23 @@ QString FontStyleText(const QFont& font)
     return text.isEmpty() ? QStringLiteral("Regular") : text;
 }
 
+QFont FontOfStyle(const QString& name, qint32 size, quint8 style)
+{
+    QFont font(name);
+    font.setPointSize(std::max(1, size));
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setUnderline(style & 4);
+    font.setStrikeOut(style & 8);
+    return font;
+}
+
+quint8 StyleOfFont(const QFont& font)
+{
+    return static_cast<quint8>((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+                               (font.strikeOut() ? 8 : 0));
+}
+
 QPixmap SheetDrawing(QSizeF shape)
 {
     const double scale = 40 / std::max(shape.width(), shape.height());
@@ -83,6 +101,22 @@ void SetEditable(QLineEdit* edit, bool editable)
 void NumberKeys::install(QLineEdit* edit, Kind kind)
 {
     edit->installEventFilter(new NumberKeys(edit, kind));
+}
+
+QLineEdit* NumberEdit(QWidget* parent, const char* name, NumberKeys::Kind kind)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    NumberKeys::install(edit, kind);
+    return edit;
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    return edit;
 }
 
 bool NumberKeys::eventFilter(QObject* watched, QEvent* event)

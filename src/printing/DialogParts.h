@@ -24,6 +24,9 @@ void Check(QButtonGroup* group, int id);
 
 // "Regular", or "Bold ", "Italic ", "Underline ", "Strikeout" for each style the font has, in this order.
 QString FontStyleText(const QFont& font);
+// A definition's font (face, points, style bits 1 bold, 2 italic, 4 underline, 8 strikeout) and back.
+QFont FontOfStyle(const QString& name, qint32 size, quint8 style);
+quint8 StyleOfFont(const QFont& font);
 
 // A small drawing of a sheet of the given shape, with lines of text on it.
 QPixmap SheetDrawing(QSizeF shape);
@@ -50,6 +53,11 @@ private:
     NumberKeys(QObject* parent, Kind kind) : QObject(parent), m_kind(kind) {}
     Kind m_kind;
 };
+
+// A named edit for a number, kept to its keys.
+QLineEdit* NumberEdit(QWidget* parent, const char* name, NumberKeys::Kind kind = NumberKeys::Measurement);
+// A named edit that only shows a text.
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name);
 
 // Asks for the name of a new template ("Save Report Template", "Enter Report Name:") until it is one the
 // settings files can hold and nameFree accepts, telling "This Name Is Already In Use. Please Try Again."

@@ -1,11 +1,8 @@
-// The "Print Labels" dialog's window: its six pages, the button column and the wizard buttons.
+// The "Print Labels" dialog's six pages.
 #include "TLabelDlg.h"
 
-#include "controls/HelpPages.h"
 #include "controls/MessageBoxes.h"
 #include "editors/FieldInputGuard.h"
-#include "FieldLists.h"
-#include "ReportPrinter.h"
 #include "settings/FileAccess.h"
 
 #include <QApplication>
@@ -13,7 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,93 +60,30 @@ constexpr int maxTextLength = 255; // what label.dat holds of a text
 
 TLabelDlg::TLabelDlg(TLabelRec& current, const ReportFields& fields, dbase::Table& table,
                      const QString& settingsFolder, const QString& programFolder, QWidget* parent)
-    : QDialog(parent), m_current(current), m_fields(fields), m_table(table), m_settingsFolder(settingsFolder),
-      m_programFolder(programFolder)
+    : PrintDefinitionDlg(QStringLiteral("Print Labels"), helpContext, fields, table, settingsFolder, parent),
+      m_current(current), m_programFolder(programFolder)
 {
     setObjectName(QStringLiteral("LabelDlg"));
-    setWindowTitle(QStringLiteral("Print Labels"));
-    setProperty("helpContext", helpContext);
-
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("Pages"));
-    Pages->addTab(buildFieldsPage(), QStringLiteral("Fields"));
+    Pages->addTab(fieldListsPage(), QStringLiteral("Fields"));
     Pages->addTab(buildPagePage(), QStringLiteral("Page"));
     Pages->addTab(buildLabelsPage(), QStringLiteral("Labels"));
     Pages->addTab(buildBodyPage(), QStringLiteral("Body"));
     Pages->addTab(buildHeaderFooterPage(), QStringLiteral("Header/Footer"));
     Pages->addTab(buildLogoPage(), QStringLiteral("Logo"));
-    left->addWidget(Pages, 1);
-    auto* wizard = new QHBoxLayout;
-    PreviousButton = new QPushButton(QStringLiteral("<< P&revious"), this);
-    PreviousButton->setObjectName(QStringLiteral("PreviousButton"));
-    NextButton = new QPushButton(QStringLiteral("&Next >>"), this);
-    NextButton->setObjectName(QStringLiteral("NextButton"));
-    for (QPushButton* button : {PreviousButton, NextButton})
-        button->setAutoDefault(false);
-    wizard->addStretch();
-    wizard->addWidget(PreviousButton);
-    wizard->addWidget(NextButton);
-    left->addLayout(wizard);
-    layout->addLayout(left, 1);
-    buildButtons();
-    auto* column = new QVBoxLayout;
-    for (QPushButton* button : {PrintButton, CloseButton, HelpButton, LoadButton, SaveButton, PreviewButton,
-                                SelectButton, PdfButton})
-        column->addWidget(button);
-    column->addStretch();
-    layout->addLayout(column);
-
-    connect(PreviousButton, &QPushButton::clicked, this,
-            [this] { Pages->setCurrentIndex(Pages->currentIndex() - 1); });
-    connect(NextButton, &QPushButton::clicked, this,
-            [this] { Pages->setCurrentIndex(Pages->currentIndex() + 1); });
-    connect(Pages, &QTabWidget::currentChanged, this, &TLabelDlg::showPageTab);
-
+    addButtons(QStringLiteral("Save Labels As A PDF File"));
     // Opening: the definition, the first lines and page, then the sheet of its stock.
-    showDefinition();
-    Lists->selectFirstLines();
-    Pages->setCurrentIndex(0);
-    showPageTab(0);
-    applyStockState();
+    showOpening();
 }
 
 TLabelDlg::~TLabelDlg() = default;
 
-void TLabelDlg::setSingleRecord(bool single)
-{
-    m_singleRecord = single;
-    setWindowTitle(single ? QStringLiteral("Print Labels - One Record") : QStringLiteral("Print Labels"));
-}
-
 QLineEdit* TLabelDlg::numberEdit(QWidget* parent, const char* name, const QString& hint,
                                  NumberKeys::Kind kind)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    QLineEdit* edit = NumberEdit(parent, name, kind);
     edit->setToolTip(hint);
     edit->setMaxLength(maxTextLength);
-    NumberKeys::install(edit, kind);
     return edit;
-}
-
-QLineEdit* TLabelDlg::readOnlyEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QWidget* TLabelDlg::buildFieldsPage()
-{
-    auto* page = new QWidget;
-    auto* outer = new QVBoxLayout(page);
-    Lists = new FieldLists(m_fields, QStringLiteral("Data Fields Selected For Report"), page);
-    outer->addWidget(Lists);
-    connect(Lists, &FieldLists::changed, this, &TLabelDlg::updateButtons);
-    return page;
 }
 
 QWidget* TLabelDlg::buildPagePage()
@@ -161,39 +94,20 @@ QWidget* TLabelDlg::buildPagePage()
     outer->addWidget(group);
     auto* layout = new QGridLayout(group);
 
-    QGroupBox* orientationBox = nullptr;
-    OrientationGroup = RadioGroup(group, orientationBox, QStringLiteral("Page Orientation"),
-                                  {QStringLiteral("Portrait"), QStringLiteral("Landscape")},
-                                  QStringLiteral("Select Page Orientation"), "OrientationGroup");
-    OrientationPicture = new QLabel(orientationBox);
-    OrientationPicture->setObjectName(QStringLiteral("OrientationPicture"));
-    orientationBox->layout()->addWidget(OrientationPicture);
-    layout->addWidget(orientationBox, 0, 0);
+    layout->addWidget(orientationBox(group), 0, 0);
     QGroupBox* unitsBox = nullptr;
     UnitsGroup =
         RadioGroup(group, unitsBox, QStringLiteral("Units Of Measure"),
                    {QStringLiteral("inches"), QStringLiteral("centimeters")},
                    QStringLiteral("Units Of Measure (used by widths, heights, margins, etc.)"), "UnitsGroup");
     layout->addWidget(unitsBox, 1, 0);
-
-    auto* size = new QGroupBox(QStringLiteral("Page Size in Units"), group);
-    auto* sizeLayout = new QGridLayout(size);
-    QGroupBox* sizeBox = nullptr;
-    PageSizeGroup = RadioGroup(
-        size, sizeBox, QString(),
-        {QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("A4"), QStringLiteral("Custom")},
-        QStringLiteral("Some Page Sizes may not be accepted by your Printer"), "PageSizeGroup");
-    sizeLayout->addWidget(sizeBox, 0, 0, 1, 2);
-    PageWidthEdit = numberEdit(size, "PageWidthEdit", QString());
-    PageHeightEdit = numberEdit(size, "PageHeightEdit", QString());
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Width:"), size), 1, 0);
-    sizeLayout->addWidget(PageWidthEdit, 1, 1);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Height:"), size), 2, 0);
-    sizeLayout->addWidget(PageHeightEdit, 2, 1);
-    SheetPicture = new QLabel(size);
-    SheetPicture->setObjectName(QStringLiteral("SheetPicture"));
-    sizeLayout->addWidget(SheetPicture, 0, 2, 3, 1);
-    layout->addWidget(size, 0, 1, 2, 1);
+    layout->addWidget(pageSizeBox(group,
+                                  {QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("A4"),
+                                   QStringLiteral("Custom")},
+                                  [this](QWidget* parent, const char* name) {
+                                      return numberEdit(parent, name, QString());
+                                  }),
+                      0, 1, 2, 1);
 
     connect(OrientationGroup, &QButtonGroup::idClicked, this, &TLabelDlg::orientationChosen);
     connect(UnitsGroup, &QButtonGroup::idClicked, this, &TLabelDlg::unitsChosen);
@@ -282,9 +196,9 @@ QWidget* TLabelDlg::buildBodyPage()
     BodyTopEdit = numberEdit(group, "BodyTopEdit", QStringLiteral("Label Body Text Top Margin"));
     layout->addWidget(editGroup(group, QStringLiteral("Body Text Margins [Units]"),
                                 {{"Left:", BodyLeftEdit}, {"Top:", BodyTopEdit}}));
-    BodyFontNameEdit = readOnlyEdit(group, "BodyFontNameEdit");
-    BodyFontStyleEdit = readOnlyEdit(group, "BodyFontStyleEdit");
-    BodyFontSizeEdit = readOnlyEdit(group, "BodyFontSizeEdit");
+    BodyFontNameEdit = ReadOnlyEdit(group, "BodyFontNameEdit");
+    BodyFontStyleEdit = ReadOnlyEdit(group, "BodyFontStyleEdit");
+    BodyFontSizeEdit = ReadOnlyEdit(group, "BodyFontSizeEdit");
     QGroupBox* font = editGroup(group, QStringLiteral("Text Font"),
                                 {{"Font Name:", BodyFontNameEdit},
                                  {"Font Style:", BodyFontStyleEdit},
@@ -313,9 +227,9 @@ QWidget* TLabelDlg::buildHeaderFooterPage()
     HeaderFooterText->setLineWrapMode(QPlainTextEdit::NoWrap);
     HeaderFooterText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(HeaderFooterText, 1, 0, 1, 2);
-    HeaderFooterFontNameEdit = readOnlyEdit(group, "HeaderFooterFontNameEdit");
-    HeaderFooterFontStyleEdit = readOnlyEdit(group, "HeaderFooterFontStyleEdit");
-    HeaderFooterFontSizeEdit = readOnlyEdit(group, "HeaderFooterFontSizeEdit");
+    HeaderFooterFontNameEdit = ReadOnlyEdit(group, "HeaderFooterFontNameEdit");
+    HeaderFooterFontStyleEdit = ReadOnlyEdit(group, "HeaderFooterFontStyleEdit");
+    HeaderFooterFontSizeEdit = ReadOnlyEdit(group, "HeaderFooterFontSizeEdit");
     QGroupBox* font = editGroup(group, QStringLiteral("Header/Footer Font"),
                                 {{"Font Name:", HeaderFooterFontNameEdit},
                                  {"Font Style:", HeaderFooterFontStyleEdit},
@@ -369,56 +283,6 @@ QWidget* TLabelDlg::buildLogoPage()
     return page;
 }
 
-void TLabelDlg::buildButtons()
-{
-    const auto button = [this](const QString& text, const QString& hint, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        return b;
-    };
-    PrintButton =
-        button(QStringLiteral("&Print"), QStringLiteral("Print Report On Selected Printer"), "PrintButton");
-    CloseButton = button(QStringLiteral("&Close"), QStringLiteral("Close This Window"), "CloseButton");
-    HelpButton = button(QStringLiteral("&Help"), QString(), "HelpButton");
-    LoadButton =
-        button(QStringLiteral("&Load"), QStringLiteral("Load Report Template From Disk File"), "LoadButton");
-    SaveButton =
-        button(QStringLiteral("&Save"), QStringLiteral("Save Report Template To Disk File"), "SaveButton");
-    PreviewButton =
-        button(QStringLiteral("Pre&view"), QStringLiteral("Preview Report On Screen"), "PreviewButton");
-    SelectButton = button(QStringLiteral("S&elect"), QStringLiteral("Select Printer"), "SelectButton");
-    PdfButton = button(QStringLiteral("PD&F..."), QStringLiteral("Save Labels As A PDF File"), "PdfButton");
-    PrintButton->setDefault(true);
-    connect(PrintButton, &QPushButton::clicked, this, &TLabelDlg::print);
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [] { help::showContext(helpContext); });
-    connect(LoadButton, &QPushButton::clicked, this, &TLabelDlg::loadTemplate);
-    connect(SaveButton, &QPushButton::clicked, this, &TLabelDlg::saveAsTemplate);
-    connect(PreviewButton, &QPushButton::clicked, this, &TLabelDlg::preview);
-    connect(SelectButton, &QPushButton::clicked, this, [this] { SelectPrinter(this); });
-    connect(PdfButton, &QPushButton::clicked, this, &TLabelDlg::choosePdf);
-}
-
-void TLabelDlg::showPageTab(int index)
-{
-    const bool first = index == 0;
-    const bool last = index == Pages->count() - 1;
-    PreviousButton->setVisible(!first);
-    NextButton->setVisible(!last);
-    if (first)
-        NextButton->setFocus();
-    else if (last)
-        PreviousButton->setFocus();
-}
-
-void TLabelDlg::updateButtons()
-{
-    for (QPushButton* button : {PrintButton, PreviewButton, PdfButton, SaveButton})
-        button->setEnabled(Lists->anyIncluded());
-}
-
 // The header/footer lines go into label.dat as short texts: a change that brings characters it cannot
 // hold, or a line longer than 255 characters, is taken back and the user told why.
 void TLabelDlg::headerFooterEdited()
@@ -444,14 +308,6 @@ void TLabelDlg::headerFooterEdited()
     QApplication::beep();
     // Told once the key press or paste that brought it is over.
     QTimer::singleShot(0, this, [this, refusal] { messages::information(this, refusal); });
-}
-
-void TLabelDlg::done(int result)
-{
-    takeSettings();
-    if (closing)
-        closing();
-    QDialog::done(result);
 }
 
 } // namespace printing

@@ -1,40 +1,23 @@
 #pragma once
 
-#include "DialogParts.h"
-#include "ReportDestination.h"
+#include "PrintDefinitionDlg.h"
 #include "TLabelRec.h"
 
-#include <functional>
-#include <QDialog>
 #include <QFont>
-#include <QSizeF>
 
-class QButtonGroup;
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 class QSpinBox;
-class QTabWidget;
-
-namespace dbase {
-class Table;
-}
 
 namespace printing {
 
-class FieldLists;
-class ReportFields;
 struct LabelStock;
 
 // "Print Labels": edits the current label definition on six pages (fields, page, labels, body,
 // header/footer, logo) and prints its labels, previews them or saves them as a PDF. A label sheet comes
 // from a stock file ("Avery (North America)" in inches, "Avery (Europe)" in centimetres) or is typed in
-// ("Custom"). Whichever way the dialog closes, its settings go back into the definition.
-class TLabelDlg : public QDialog
+// ("Custom").
+class TLabelDlg : public PrintDefinitionDlg
 {
     Q_OBJECT
 public:
@@ -46,35 +29,10 @@ public:
               const QString& settingsFolder, const QString& programFolder, QWidget* parent = nullptr);
     ~TLabelDlg() override;
 
-    // Before the dialog is shown: the labels are those of the table's current record only.
-    void setSingleRecord(bool single);
-    bool singleRecord() const { return m_singleRecord; }
+    void takeSettings() override;
+    void saveAsTemplate() override;
 
-    // The record list's hooks: before a run of every record, and when the dialog closes (it puts the
-    // letter tab back).
-    std::function<void()> reportStart;
-    std::function<void()> closing;
-
-    // --- What the buttons do ---
-    void takeSettings();
-    // The labels on the selected printer, in the preview, or into a PDF file; false when the sheet holds
-    // no label or the run did not complete.
-    bool print();
-    bool preview();
-    bool printToPdf(const QString& path);
-    void saveAsTemplate();
-    void loadTemplate();
-
-    // --- The controls (object names as here) ---
-    QTabWidget* Pages = nullptr;
-    FieldLists* Lists = nullptr;
-    QButtonGroup* OrientationGroup = nullptr;
-    QLabel* OrientationPicture = nullptr;
-    QButtonGroup* UnitsGroup = nullptr;
-    QButtonGroup* PageSizeGroup = nullptr;
-    QLineEdit* PageWidthEdit = nullptr;
-    QLineEdit* PageHeightEdit = nullptr;
-    QLabel* SheetPicture = nullptr;
+    // --- The controls (object names as here; the shared ones are PrintDefinitionDlg's) ---
     QSpinBox* StartLabelSpin = nullptr;
     QSpinBox* CopiesSpin = nullptr;
     QSpinBox* RecordsPerLabelSpin = nullptr;
@@ -107,38 +65,24 @@ public:
     QLineEdit* LogoTopEdit = nullptr;
     QLineEdit* LogoFileEdit = nullptr;
     QPushButton* LogoSelectButton = nullptr;
-    QPushButton* PrintButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-    QPushButton* HelpButton = nullptr;
-    QPushButton* LoadButton = nullptr;
-    QPushButton* SaveButton = nullptr;
-    QPushButton* PreviewButton = nullptr;
-    QPushButton* SelectButton = nullptr;
-    QPushButton* PdfButton = nullptr;
-    QPushButton* PreviousButton = nullptr;
-    QPushButton* NextButton = nullptr;
-
-public slots:
-    void done(int result) override;
 
 private:
     // Building (TLabelDlg.cpp)
-    QWidget* buildFieldsPage();
     QWidget* buildPagePage();
     QWidget* buildLabelsPage();
     QWidget* buildBodyPage();
     QWidget* buildHeaderFooterPage();
     QWidget* buildLogoPage();
-    void buildButtons();
     QLineEdit* numberEdit(QWidget* parent, const char* name, const QString& hint,
                           NumberKeys::Kind kind = NumberKeys::Measurement);
-    QLineEdit* readOnlyEdit(QWidget* parent, const char* name);
-    void showPageTab(int index);
-    void updateButtons();
     void headerFooterEdited();
 
     // The definition and the sheet (TLabelDlgSettings.cpp)
-    void showDefinition();
+    void showDefinition() override;
+    void definitionShown() override;
+    bool chooseTemplate() override;
+    bool run(Destination destination, const QString& pdfPath) override;
+    QSizeF shownPageSize(int option, bool inCentimetres) const override;
     void showFonts();
     // The stock list from the type's file; false (after the message) when the file cannot be read.
     bool fillStockList(int labelType);
@@ -148,25 +92,15 @@ private:
     void labelTypeChosen(int type);
     void stockChosen(int index);
     void orientationChosen(int orientation);
-    void showOrientation(int orientation);
     void unitsChosen(int units);
     void pageSizeChosen(int option);
     void changeFont(QFont& font);
     void selectLogo();
-    bool runLabels(Destination destination, const QString& pdfPath = QString());
-    void choosePdf();
-    bool centimetres() const;
 
     TLabelRec& m_current;
-    const ReportFields& m_fields;
-    dbase::Table& m_table;
-    QString m_settingsFolder;
     QString m_programFolder;
-    bool m_singleRecord = false;
-    bool m_guard = false;
     int m_labelType = TLabelRec::NorthAmerica; // the type shown; a click on it again changes nothing
     QString m_stockName;
-    QSizeF m_lastSize;
     QFont m_bodyFont;
     qint32 m_bodyColor = 0;
     QFont m_headerFooterFont;

@@ -30,24 +30,6 @@ namespace printing {
 
 namespace {
 
-QFont fontOf(const QString& name, qint32 size, quint8 style)
-{
-    QFont font(name);
-    font.setPointSize(std::max(1, size));
-    font.setBold(style & TLabelRec::Bold);
-    font.setItalic(style & TLabelRec::Italic);
-    font.setUnderline(style & TLabelRec::Underline);
-    font.setStrikeOut(style & TLabelRec::StrikeOut);
-    return font;
-}
-
-quint8 styleOf(const QFont& font)
-{
-    return static_cast<quint8>((font.bold() ? TLabelRec::Bold : 0) | (font.italic() ? TLabelRec::Italic : 0) |
-                               (font.underline() ? TLabelRec::Underline : 0) |
-                               (font.strikeOut() ? TLabelRec::StrikeOut : 0));
-}
-
 void swapTexts(QLineEdit* a, QLineEdit* b)
 {
     const QString text = a->text();
@@ -56,11 +38,6 @@ void swapTexts(QLineEdit* a, QLineEdit* b)
 }
 
 } // namespace
-
-bool TLabelDlg::centimetres() const
-{
-    return UnitsGroup->checkedId() == 1;
-}
 
 // --- Showing and taking the definition ----------------------------------------------------------------
 
@@ -89,9 +66,9 @@ void TLabelDlg::showDefinition()
         std::clamp(ParseWholeNumberText(m_current.StartLabel), 1, StartLabelSpin->maximum()));
     BodyLeftEdit->setText(NormaliseNumberText(m_current.BodyLeft));
     BodyTopEdit->setText(NormaliseNumberText(m_current.BodyTop));
-    m_bodyFont = fontOf(m_current.BodyFontName, m_current.BodyFontSize, m_current.BodyFontStyle);
-    m_headerFooterFont = fontOf(m_current.HeaderFooterFontName, m_current.HeaderFooterFontSize,
-                                m_current.HeaderFooterFontStyle);
+    m_bodyFont = FontOfStyle(m_current.BodyFontName, m_current.BodyFontSize, m_current.BodyFontStyle);
+    m_headerFooterFont = FontOfStyle(m_current.HeaderFooterFontName, m_current.HeaderFooterFontSize,
+                                     m_current.HeaderFooterFontStyle);
     m_bodyColor = m_current.BodyFontColor;
     m_headerFooterColor = m_current.HeaderFooterFontColor;
     showFonts();
@@ -142,7 +119,7 @@ void TLabelDlg::takeSettings()
     m_current.BodyLeft = BodyLeftEdit->text();
     m_current.BodyTop = BodyTopEdit->text();
     m_current.BodyFontName = m_bodyFont.family();
-    m_current.BodyFontStyle = styleOf(m_bodyFont);
+    m_current.BodyFontStyle = StyleOfFont(m_bodyFont);
     m_current.BodyFontSize = m_bodyFont.pointSize();
     m_current.BodyFontColor = m_bodyColor;
     QStringList lines = HeaderFooterText->toPlainText().split(QLatin1Char('\n'));
@@ -152,7 +129,7 @@ void TLabelDlg::takeSettings()
     m_current.HeaderFooterLeft = HeaderFooterLeftEdit->text();
     m_current.HeaderFooterTop = HeaderFooterTopEdit->text();
     m_current.HeaderFooterFontName = m_headerFooterFont.family();
-    m_current.HeaderFooterFontStyle = styleOf(m_headerFooterFont);
+    m_current.HeaderFooterFontStyle = StyleOfFont(m_headerFooterFont);
     m_current.HeaderFooterFontSize = m_headerFooterFont.pointSize();
     m_current.HeaderFooterFontColor = m_headerFooterColor;
     m_current.LogoFile = LogoFileEdit->text();
@@ -270,14 +247,6 @@ void TLabelDlg::stockChosen(int index)
 
 // --- Orientation, units and page size -----------------------------------------------------------------
 
-void TLabelDlg::showOrientation(int orientation)
-{
-    const bool landscape = orientation == 1;
-    OrientationPicture->setProperty("sheet",
-                                    landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    OrientationPicture->setPixmap(SheetDrawing(landscape ? QSizeF(11, 8.5) : QSizeF(8.5, 11)));
-}
-
 void TLabelDlg::orientationChosen(int orientation)
 {
     showOrientation(orientation);
@@ -298,47 +267,27 @@ void TLabelDlg::unitsChosen(int units)
                             SheetLeftEdit, SheetTopEdit, BodyLeftEdit, BodyTopEdit, HeaderFooterLeftEdit,
                             HeaderFooterTopEdit, LogoLeftEdit, LogoTopEdit})
         edit->setText(GeneralNumberText(ParseNumberText(edit->text()) * factor));
-    const int size = PageSizeGroup->checkedId();
-    if (size == TLabelRec::A4 ||
-        (!toCentimetres && (size == TLabelRec::Letter || size == TLabelRec::Legal))) {
-        // Sizes a unit gives exactly are set, not converted.
-        m_lastSize = ShownLabelPageSize(size, toCentimetres);
-        PageWidthEdit->setText(GeneralNumberText(m_lastSize.width()));
-        PageHeightEdit->setText(GeneralNumberText(m_lastSize.height()));
-    } else {
-        for (QLineEdit* edit : {PageWidthEdit, PageHeightEdit})
-            edit->setText(GeneralNumberText(ParseNumberText(edit->text()) * factor));
-        m_lastSize *= factor;
-    }
+    convertPageSize(toCentimetres, factor);
 }
 
 void TLabelDlg::pageSizeChosen(int option)
 {
-    const bool custom = option == TLabelRec::Custom;
-    if (!custom)
-        m_lastSize = ShownLabelPageSize(option, centimetres());
-    PageWidthEdit->setText(GeneralNumberText(m_lastSize.width()));
-    PageHeightEdit->setText(GeneralNumberText(m_lastSize.height()));
-    for (QLineEdit* edit : {PageWidthEdit, PageHeightEdit})
-        SetEditable(edit, custom);
+    static_assert(int{TLabelRec::Letter} == Letter && int{TLabelRec::Legal} == Legal &&
+                  int{TLabelRec::A4} == A4);
     static const char* const sheets[] = {"letter", "legal", "letter", ""};
-    const QString sheet = QString::fromLatin1(sheets[std::clamp(option, 0, 3)]);
-    SheetPicture->setProperty("sheet", sheet);
-    if (sheet.isEmpty())
-        SheetPicture->clear();
-    else
-        SheetPicture->setPixmap(
-            SheetDrawing(sheet == QLatin1String("legal") ? QSizeF(8.5, 14) : QSizeF(8.5, 11)));
+    showPageSize(option, option == TLabelRec::Custom, QString::fromLatin1(sheets[std::clamp(option, 0, 3)]));
+}
+
+QSizeF TLabelDlg::shownPageSize(int option, bool inCentimetres) const
+{
+    return ShownLabelPageSize(option, inCentimetres);
 }
 
 // --- Fonts and the logo --------------------------------------------------------------------------------
 
 void TLabelDlg::changeFont(QFont& font)
 {
-    QFontDialog dialog(font, this);
-    // A face whose name label.dat cannot hold is refused, and the label keeps its font.
-    if (dialog.exec() == QDialog::Accepted && messages::isStorableText(this, dialog.selectedFont().family()))
-        font = dialog.selectedFont();
+    chooseFont(font);
     showFonts();
 }
 
@@ -359,59 +308,23 @@ void TLabelDlg::selectLogo()
 
 void TLabelDlg::saveAsTemplate()
 {
-    TLabelList list;
-    list.Load(m_settingsFolder);
-    const QString name = AskTemplateName(this, [&list](const QString& name) { return list.NameFree(name); });
-    if (name.isEmpty())
-        return;
-    takeSettings();
-    auto record = std::make_unique<TLabelRec>();
-    record->CopyFrom(m_current);
-    record->Name = name;
-    list.Append(std::move(record));
-    try {
-        list.Save(m_settingsFolder);
-    } catch (const settings::StreamError& error) {
-        messages::error(this, error.message());
-    }
+    saveTemplate<TLabelList>(m_current);
 }
 
-void TLabelDlg::loadTemplate()
+bool TLabelDlg::chooseTemplate()
 {
     TLabelLoadDlg dialog(m_current, m_settingsFolder, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    showDefinition();
-    Pages->setCurrentIndex(0);
-    Lists->selectFirstLines();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TLabelDlg::definitionShown()
+{
     applyStockState();
 }
 
 // --- Running ------------------------------------------------------------------------------------------
 
-bool TLabelDlg::print()
-{
-    return runLabels(Destination::Printer);
-}
-
-bool TLabelDlg::preview()
-{
-    return runLabels(Destination::Preview);
-}
-
-bool TLabelDlg::printToPdf(const QString& path)
-{
-    return runLabels(Destination::Pdf, path);
-}
-
-void TLabelDlg::choosePdf()
-{
-    const QString path = ChoosePdfFile(this);
-    if (!path.isEmpty())
-        printToPdf(path);
-}
-
-bool TLabelDlg::runLabels(Destination destination, const QString& pdfPath)
+bool TLabelDlg::run(Destination destination, const QString& pdfPath)
 {
     takeSettings();
     const LabelRunSettings settings = LabelRunSettingsOf(m_current, CopiesSpin->value(), m_singleRecord);

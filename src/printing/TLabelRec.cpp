@@ -1,7 +1,7 @@
 #include "TLabelRec.h"
 
 #include "ReportUnits.h"
-#include "settings/LittleEndian.h"
+#include "settings/FixedLayout.h"
 #include "settings/StreamError.h"
 #include "settings/ValueReader.h"
 #include "settings/ValueWriter.h"
@@ -12,21 +12,6 @@ namespace {
 
 // Entry values are stored 20 higher than they are.
 constexpr qint32 storedOffset = 20;
-
-qint32 readRaw32(settings::ValueReader& reader)
-{
-    return static_cast<qint32>(settings::FromLittleEndian(reader.ReadRaw(4)));
-}
-
-quint8 readRaw8(settings::ValueReader& reader)
-{
-    return static_cast<quint8>(settings::FromLittleEndian(reader.ReadRaw(1)));
-}
-
-void writeRaw(settings::ValueWriter& writer, quint32 value, int bytes)
-{
-    writer.WriteRaw(settings::ToLittleEndian(value, bytes));
-}
 
 // A default measurement, written with the locale's decimal separator as every measurement is.
 QString defaultText(const char* text)
@@ -90,15 +75,15 @@ void TLabelRec::Read(settings::ValueReader& reader)
     Entries.clear();
     reader.ReadListBegin();
     while (!entriesEnd(reader))
-        Entries.append(LabelEntry::fromValue(readRaw32(reader) - storedOffset));
+        Entries.append(LabelEntry::fromValue(settings::ReadInt32(reader) - storedOffset));
     reader.ReadListEnd();
-    LabelTypeOption = readRaw32(reader);
-    ShapeOption = readRaw32(reader);
+    LabelTypeOption = settings::ReadInt32(reader);
+    ShapeOption = settings::ReadInt32(reader);
     for (QString* text : {&StockName, &LabelWidth, &LabelHeight, &SpacingWidth, &SpacingHeight, &SpacingLeft,
                           &SpacingTop, &Across, &Down, &StartLabel, &BodyLeft, &BodyTop, &BodyFontName})
         *text = reader.ReadShortString();
-    BodyFontStyle = readRaw8(reader);
-    BodyFontSize = readRaw32(reader);
+    BodyFontStyle = settings::ReadByte(reader);
+    BodyFontSize = settings::ReadInt32(reader);
     HeaderFooterLines.clear();
     reader.ReadListBegin();
     while (!reader.EndOfList()) {
@@ -109,22 +94,22 @@ void TLabelRec::Read(settings::ValueReader& reader)
     HeaderFooterLeft = reader.ReadShortString();
     HeaderFooterTop = reader.ReadShortString();
     HeaderFooterFontName = reader.ReadShortString();
-    HeaderFooterFontStyle = readRaw8(reader);
-    HeaderFooterFontSize = readRaw32(reader);
+    HeaderFooterFontStyle = settings::ReadByte(reader);
+    HeaderFooterFontSize = settings::ReadInt32(reader);
     LogoFile = reader.ReadShortString();
     LogoLeft = reader.ReadShortString();
     LogoTop = reader.ReadShortString();
     if (!tailFollows(reader))
         return;
     try {
-        OrientationOption = readRaw32(reader);
-        UnitsOption = readRaw8(reader);
-        HeaderFooterFontColor = readRaw32(reader);
-        BodyFontColor = readRaw32(reader);
+        OrientationOption = settings::ReadInt32(reader);
+        UnitsOption = settings::ReadByte(reader);
+        HeaderFooterFontColor = settings::ReadInt32(reader);
+        BodyFontColor = settings::ReadInt32(reader);
         PageWidth = reader.ReadShortString();
         PageHeight = reader.ReadShortString();
-        PageSizeOption = readRaw32(reader);
-        RecordsPerLabel = readRaw32(reader);
+        PageSizeOption = settings::ReadInt32(reader);
+        RecordsPerLabel = settings::ReadInt32(reader);
     } catch (const settings::StreamError&) {
         // The data end inside the tail: what was not read keeps its value, and the record counts.
     }
@@ -135,15 +120,15 @@ void TLabelRec::Write(settings::ValueWriter& writer) const
     writer.WriteShortString(Name);
     writer.WriteListBegin();
     for (const LabelEntry& entry : Entries)
-        writeRaw(writer, static_cast<quint32>(entry.value() + storedOffset), 4);
+        settings::WriteInt32(writer, entry.value() + storedOffset);
     writer.WriteListEnd();
-    writeRaw(writer, static_cast<quint32>(LabelTypeOption), 4);
-    writeRaw(writer, static_cast<quint32>(ShapeOption), 4);
+    settings::WriteInt32(writer, LabelTypeOption);
+    settings::WriteInt32(writer, ShapeOption);
     for (const QString& text : {StockName, LabelWidth, LabelHeight, SpacingWidth, SpacingHeight, SpacingLeft,
                                 SpacingTop, Across, Down, StartLabel, BodyLeft, BodyTop, BodyFontName})
         writer.WriteShortString(text);
-    writeRaw(writer, BodyFontStyle, 1);
-    writeRaw(writer, static_cast<quint32>(BodyFontSize), 4);
+    settings::WriteByte(writer, BodyFontStyle);
+    settings::WriteInt32(writer, BodyFontSize);
     writer.WriteListBegin();
     for (const QString& line : HeaderFooterLines)
         writer.WriteShortString(line.isEmpty() ? emptyLine : line);
@@ -151,19 +136,19 @@ void TLabelRec::Write(settings::ValueWriter& writer) const
     writer.WriteShortString(HeaderFooterLeft);
     writer.WriteShortString(HeaderFooterTop);
     writer.WriteShortString(HeaderFooterFontName);
-    writeRaw(writer, HeaderFooterFontStyle, 1);
-    writeRaw(writer, static_cast<quint32>(HeaderFooterFontSize), 4);
+    settings::WriteByte(writer, HeaderFooterFontStyle);
+    settings::WriteInt32(writer, HeaderFooterFontSize);
     writer.WriteShortString(LogoFile);
     writer.WriteShortString(LogoLeft);
     writer.WriteShortString(LogoTop);
-    writeRaw(writer, static_cast<quint32>(OrientationOption), 4);
-    writeRaw(writer, UnitsOption, 1);
-    writeRaw(writer, static_cast<quint32>(HeaderFooterFontColor), 4);
-    writeRaw(writer, static_cast<quint32>(BodyFontColor), 4);
+    settings::WriteInt32(writer, OrientationOption);
+    settings::WriteByte(writer, UnitsOption);
+    settings::WriteInt32(writer, HeaderFooterFontColor);
+    settings::WriteInt32(writer, BodyFontColor);
     writer.WriteShortString(PageWidth);
     writer.WriteShortString(PageHeight);
-    writeRaw(writer, static_cast<quint32>(PageSizeOption), 4);
-    writeRaw(writer, static_cast<quint32>(RecordsPerLabel), 4);
+    settings::WriteInt32(writer, PageSizeOption);
+    settings::WriteInt32(writer, RecordsPerLabel);
 }
 
 QList<TLabelRec::Line> TLabelRec::Lines() const

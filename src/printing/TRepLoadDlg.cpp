@@ -5,15 +5,10 @@
 namespace printing {
 
 TRepLoadDlg::TRepLoadDlg(TReportRec& current, const QString& settingsFolder, QWidget* parent)
-    : TemplateLoadDlg(QStringLiteral("Load Report Template"), QStringLiteral("Report Templates:"), parent),
-      m_current(current), m_settingsFolder(settingsFolder)
+    : TemplateListLoadDlg(QStringLiteral("Load Report Template"), QStringLiteral("Report Templates:"),
+                          current, settingsFolder, parent)
 {
     setObjectName(QStringLiteral("RepLoadDlg"));
-    m_list.Load(settingsFolder);
-    QStringList names;
-    for (int i = 0; i < m_list.Count(); ++i)
-        names.append(m_list.Item(i).Name);
-    showNames(names);
     TemplateList->setCurrentRow(-1);
 }
 

@@ -1,12 +1,10 @@
-// The "Print Report" dialog's window: its five pages, the button column and the wizard buttons.
+// The "Print Report" dialog's five pages.
 #include "TReportDlg.h"
 
-#include "controls/HelpPages.h"
 #include "DialogParts.h"
 #include "editors/FieldInputGuard.h"
 #include "FieldLists.h"
 #include "ReportFields.h"
-#include "ReportPrinter.h"
 #include "ReportUnits.h"
 
 #include <QButtonGroup>
@@ -24,80 +22,26 @@ namespace printing {
 
 TReportDlg::TReportDlg(TReportRec& current, const ReportFields& fields, dbase::Table& table,
                        const QString& settingsFolder, QWidget* parent)
-    : QDialog(parent), m_current(current), m_fields(fields), m_table(table), m_settingsFolder(settingsFolder)
+    : PrintDefinitionDlg(QStringLiteral("Print Report"), helpContext, fields, table, settingsFolder, parent),
+      m_current(current)
 {
     setObjectName(QStringLiteral("ReportDlg"));
-    setWindowTitle(QStringLiteral("Print Report"));
-    setProperty("helpContext", helpContext);
-
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("Pages"));
     Pages->addTab(buildFieldsPage(), QStringLiteral("Fields"));
     Pages->addTab(buildOptionsPage(), QStringLiteral("Options"));
     Pages->addTab(buildPagePage(), QStringLiteral("Page"));
     Pages->addTab(buildFontsPage(), QStringLiteral("Fonts"));
     Pages->addTab(buildTitlePage(), QStringLiteral("Title"));
-    left->addWidget(Pages, 1);
-    auto* wizard = new QHBoxLayout;
-    PreviousButton = new QPushButton(QStringLiteral("<< P&revious"), this);
-    PreviousButton->setObjectName(QStringLiteral("PreviousButton"));
-    NextButton = new QPushButton(QStringLiteral("&Next >>"), this);
-    NextButton->setObjectName(QStringLiteral("NextButton"));
-    for (QPushButton* button : {PreviousButton, NextButton})
-        button->setAutoDefault(false);
-    wizard->addStretch();
-    wizard->addWidget(PreviousButton);
-    wizard->addWidget(NextButton);
-    left->addLayout(wizard);
-    layout->addLayout(left, 1);
-    buildButtons();
-    auto* column = new QVBoxLayout;
-    for (QPushButton* button : {PrintButton, CloseButton, HelpButton, LoadButton, SaveButton, PreviewButton,
-                                SelectButton, PdfButton})
-        column->addWidget(button);
-    column->addStretch();
-    layout->addLayout(column);
-
-    connect(PreviousButton, &QPushButton::clicked, this,
-            [this] { Pages->setCurrentIndex(Pages->currentIndex() - 1); });
-    connect(NextButton, &QPushButton::clicked, this,
-            [this] { Pages->setCurrentIndex(Pages->currentIndex() + 1); });
-    connect(Pages, &QTabWidget::currentChanged, this, &TReportDlg::showPageTab);
-
-    // Opening: the definition, the first lines and page.
+    addButtons(QStringLiteral("Save Report As A PDF File"));
     TotalsBox->setVisible(m_fields.hasFloatingField());
-    showDefinition();
-    Lists->selectFirstLines();
-    Pages->setCurrentIndex(0);
-    showPageTab(0);
-    showWidth();
+    showOpening();
 }
 
 TReportDlg::~TReportDlg() = default;
 
-void TReportDlg::setSingleRecord(bool single)
-{
-    m_singleRecord = single;
-    setWindowTitle(single ? QStringLiteral("Print Report - One Record") : QStringLiteral("Print Report"));
-}
-
-QLineEdit* TReportDlg::numberEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    NumberKeys::install(edit, NumberKeys::Measurement);
-    return edit;
-}
-
 QWidget* TReportDlg::buildFieldsPage()
 {
-    auto* page = new QWidget;
-    auto* outer = new QVBoxLayout(page);
-    Lists = new FieldLists(m_fields, QStringLiteral("Data Fields Selected For Report"), page);
+    QWidget* page = fieldListsPage();
     Lists->defaultWidth = [this](const ReportField& field) { return defaultWidth(field); };
-    outer->addWidget(Lists);
     AllFields = Lists->AllFields;
     IncludedFields = Lists->IncludedFields;
     IncludeButton = Lists->IncludeButton;
@@ -109,16 +53,13 @@ QWidget* TReportDlg::buildFieldsPage()
     MoveDownButton = Lists->MoveDownButton;
     auto* width = new QHBoxLayout;
     WidthLabel = new QLabel(QStringLiteral("Width:"), Lists);
-    WidthEdit = numberEdit(Lists, "WidthEdit");
+    WidthEdit = NumberEdit(Lists, "WidthEdit");
     WidthEdit->setToolTip(QStringLiteral("Selected Field Width in Units (only for Column Report Layout)"));
     width->addStretch();
     width->addWidget(WidthLabel);
     width->addWidget(WidthEdit);
     Lists->grid()->addLayout(width, 2, 2);
-    connect(Lists, &FieldLists::changed, this, [this] {
-        updateButtons();
-        showWidth();
-    });
+    connect(Lists, &FieldLists::changed, this, &TReportDlg::showWidth);
     connect(WidthEdit, &QLineEdit::textEdited, this, &TReportDlg::widthEdited);
     return page;
 }
@@ -168,10 +109,10 @@ QWidget* TReportDlg::buildPagePage()
 
     auto* margins = new QGroupBox(QStringLiteral("Margins in Units"), group);
     auto* marginLayout = new QGridLayout(margins);
-    LeftEdit = numberEdit(margins, "LeftEdit");
-    RightEdit = numberEdit(margins, "RightEdit");
-    BottomEdit = numberEdit(margins, "BottomEdit");
-    TopEdit = numberEdit(margins, "TopEdit");
+    LeftEdit = NumberEdit(margins, "LeftEdit");
+    RightEdit = NumberEdit(margins, "RightEdit");
+    BottomEdit = NumberEdit(margins, "BottomEdit");
+    TopEdit = NumberEdit(margins, "TopEdit");
     const std::pair<const char*, QLineEdit*> marginEdits[] = {
         {"Left:", LeftEdit}, {"Right:", RightEdit}, {"Bottom:", BottomEdit}, {"Top:", TopEdit}};
     int row = 0;
@@ -181,36 +122,14 @@ QWidget* TReportDlg::buildPagePage()
     }
     layout->addWidget(margins, 0, 0);
 
-    auto* size = new QGroupBox(QStringLiteral("Page Size in Units"), group);
-    auto* sizeLayout = new QGridLayout(size);
-    QGroupBox* sizeBox = nullptr;
-    PageSizeGroup =
-        RadioGroup(size, sizeBox, QString(),
-                   {QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("A4"),
-                    QStringLiteral("Envelope #10"), QStringLiteral("Custom")},
-                   QStringLiteral("Some Page Sizes may not be accepted by your Printer"), "PageSizeGroup");
-    sizeLayout->addWidget(sizeBox, 0, 0, 1, 2);
-    PageWidthEdit = numberEdit(size, "PageWidthEdit");
-    PageHeightEdit = numberEdit(size, "PageHeightEdit");
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Width:"), size), 1, 0);
-    sizeLayout->addWidget(PageWidthEdit, 1, 1);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("Height:"), size), 2, 0);
-    sizeLayout->addWidget(PageHeightEdit, 2, 1);
-    SheetPicture = new QLabel(size);
-    SheetPicture->setObjectName(QStringLiteral("SheetPicture"));
-    sizeLayout->addWidget(SheetPicture, 0, 2, 3, 1);
-    layout->addWidget(size, 0, 1, 2, 1);
-
-    QGroupBox* orientationBox = nullptr;
-    OrientationGroup = RadioGroup(group, orientationBox, QStringLiteral("Page Orientation"),
-                                  {QStringLiteral("Portrait"), QStringLiteral("Landscape")},
-                                  QStringLiteral("Select Page Orientation"), "OrientationGroup");
-    OrientationPicture = new QLabel(orientationBox);
-    OrientationPicture->setObjectName(QStringLiteral("OrientationPicture"));
-    orientationBox->layout()->addWidget(OrientationPicture);
-    layout->addWidget(orientationBox, 1, 0);
+    layout->addWidget(pageSizeBox(group,
+                                  {QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("A4"),
+                                   QStringLiteral("Envelope #10"), QStringLiteral("Custom")},
+                                  [](QWidget* parent, const char* name) { return NumberEdit(parent, name); }),
+                      0, 1, 2, 1);
+    layout->addWidget(orientationBox(group), 1, 0);
     connect(PageSizeGroup, &QButtonGroup::idClicked, this, &TReportDlg::pageSizeChosen);
-    connect(OrientationGroup, &QButtonGroup::idClicked, this, &TReportDlg::orientationChosen);
+    connect(OrientationGroup, &QButtonGroup::idClicked, this, &TReportDlg::showOrientation);
     return page;
 }
 
@@ -221,15 +140,9 @@ QWidget* TReportDlg::buildFontsPage()
     auto* group = new QGroupBox(QStringLiteral("Fonts:"), page);
     outer->addWidget(group);
     auto* layout = new QGridLayout(group);
-    const auto readOnly = [group](const char* name) {
-        auto* edit = new QLineEdit(group);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
-        return edit;
-    };
-    FontNameEdit = readOnly("FontNameEdit");
-    FontStyleEdit = readOnly("FontStyleEdit");
-    FontSizeEdit = readOnly("FontSizeEdit");
+    FontNameEdit = ReadOnlyEdit(group, "FontNameEdit");
+    FontStyleEdit = ReadOnlyEdit(group, "FontStyleEdit");
+    FontSizeEdit = ReadOnlyEdit(group, "FontSizeEdit");
     layout->addWidget(new QLabel(QStringLiteral("Font Name:"), group), 0, 0);
     layout->addWidget(FontNameEdit, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Font Style:"), group), 1, 0);
@@ -271,56 +184,6 @@ QWidget* TReportDlg::buildTitlePage()
                                   QStringLiteral("Page Numbers And Date Options"), "PageNumbersGroup");
     layout->addWidget(box, 2, 0, 1, 2);
     return page;
-}
-
-void TReportDlg::buildButtons()
-{
-    const auto button = [this](const QString& text, const QString& hint, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        return b;
-    };
-    PrintButton =
-        button(QStringLiteral("&Print"), QStringLiteral("Print Report On Selected Printer"), "PrintButton");
-    CloseButton = button(QStringLiteral("&Close"), QStringLiteral("Close This Window"), "CloseButton");
-    HelpButton = button(QStringLiteral("&Help"), QString(), "HelpButton");
-    LoadButton =
-        button(QStringLiteral("&Load"), QStringLiteral("Load Report Template From Disk File"), "LoadButton");
-    SaveButton =
-        button(QStringLiteral("&Save"), QStringLiteral("Save Report Template To Disk File"), "SaveButton");
-    PreviewButton =
-        button(QStringLiteral("Pre&view"), QStringLiteral("Preview Report On Screen"), "PreviewButton");
-    SelectButton = button(QStringLiteral("S&elect"), QStringLiteral("Select Printer"), "SelectButton");
-    PdfButton = button(QStringLiteral("PD&F..."), QStringLiteral("Save Report As A PDF File"), "PdfButton");
-    PrintButton->setDefault(true);
-    connect(PrintButton, &QPushButton::clicked, this, &TReportDlg::print);
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [] { help::showContext(helpContext); });
-    connect(LoadButton, &QPushButton::clicked, this, &TReportDlg::loadTemplate);
-    connect(SaveButton, &QPushButton::clicked, this, &TReportDlg::saveAsTemplate);
-    connect(PreviewButton, &QPushButton::clicked, this, &TReportDlg::preview);
-    connect(SelectButton, &QPushButton::clicked, this, [this] { SelectPrinter(this); });
-    connect(PdfButton, &QPushButton::clicked, this, &TReportDlg::choosePdf);
-}
-
-void TReportDlg::showPageTab(int index)
-{
-    const bool first = index == 0;
-    const bool last = index == Pages->count() - 1;
-    PreviousButton->setVisible(!first);
-    NextButton->setVisible(!last);
-    if (first)
-        NextButton->setFocus();
-    else if (last)
-        PreviousButton->setFocus();
-}
-
-void TReportDlg::done(int result)
-{
-    takeSettings();
-    QDialog::done(result);
 }
 
 } // namespace printing

@@ -1,37 +1,19 @@
 #pragma once
 
-#include "DialogParts.h"
-#include "ReportDestination.h"
+#include "PrintDefinitionDlg.h"
 #include "TReportRec.h"
 
-#include <functional>
-#include <QDialog>
 #include <QFont>
-#include <QSizeF>
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
-class QPushButton;
-class QTabWidget;
-
-namespace dbase {
-class Table;
-}
 
 namespace printing {
 
-class FieldLists;
-class PageSink;
-class ReportFields;
 struct ReportField;
 
 // "Print Report": edits the current report definition on five pages (fields, options, page, fonts,
-// title) and prints or previews it. Whichever way it closes, its settings go back into the definition.
-class TReportDlg : public QDialog
+// title) and prints or previews it.
+class TReportDlg : public PrintDefinitionDlg
 {
     Q_OBJECT
 public:
@@ -44,12 +26,7 @@ public:
                const QString& settingsFolder, QWidget* parent = nullptr);
     ~TReportDlg() override;
 
-    // Before the dialog is shown: the report prints the table's current record only.
-    void setSingleRecord(bool single);
-    bool singleRecord() const { return m_singleRecord; }
-
-    // The record list's hooks around a run of every record (see ReportRun).
-    std::function<void()> reportStart;
+    // The record list's hook after a run of every record (see ReportRun).
     std::function<void()> reportEnd;
 
     // --- What the buttons do ---
@@ -60,18 +37,11 @@ public:
     void excludeAll();
     void moveUp();
     void moveDown();
-    void takeSettings();
-    // The report on the selected printer, in the preview, or into a PDF file; false when the checks
-    // refused it or the run did not complete.
-    bool print();
-    bool preview();
-    bool printToPdf(const QString& path);
-    void saveAsTemplate();
-    void loadTemplate();
+    void takeSettings() override;
+    void saveAsTemplate() override;
 
-    // --- The controls (object names as here) ---
-    QTabWidget* Pages = nullptr;
-    FieldLists* Lists = nullptr; // the lists and their buttons below are its
+    // --- The controls (object names as here; the shared ones are PrintDefinitionDlg's) ---
+    // The lists and their buttons below are Lists'.
     QListWidget* AllFields = nullptr;
     QListWidget* IncludedFields = nullptr;
     QPushButton* IncludeButton = nullptr;
@@ -87,19 +57,12 @@ public:
     QButtonGroup* LayoutGroup = nullptr;
     QButtonGroup* GridGroup = nullptr;
     QButtonGroup* TotalsGroup = nullptr;
-    QButtonGroup* UnitsGroup = nullptr;
     QGroupBox* GridBox = nullptr;
     QGroupBox* TotalsBox = nullptr;
     QLineEdit* LeftEdit = nullptr;
     QLineEdit* RightEdit = nullptr;
     QLineEdit* TopEdit = nullptr;
     QLineEdit* BottomEdit = nullptr;
-    QButtonGroup* PageSizeGroup = nullptr;
-    QLineEdit* PageWidthEdit = nullptr;
-    QLineEdit* PageHeightEdit = nullptr;
-    QButtonGroup* OrientationGroup = nullptr;
-    QLabel* OrientationPicture = nullptr;
-    QLabel* SheetPicture = nullptr;
     QLineEdit* FontNameEdit = nullptr;
     QLineEdit* FontStyleEdit = nullptr;
     QLineEdit* FontSizeEdit = nullptr;
@@ -107,19 +70,6 @@ public:
     QLineEdit* TitleEdit = nullptr;
     QButtonGroup* TitleOptionGroup = nullptr;
     QButtonGroup* PageNumbersGroup = nullptr;
-    QPushButton* PrintButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-    QPushButton* HelpButton = nullptr;
-    QPushButton* LoadButton = nullptr;
-    QPushButton* SaveButton = nullptr;
-    QPushButton* PreviewButton = nullptr;
-    QPushButton* SelectButton = nullptr;
-    QPushButton* PdfButton = nullptr;
-    QPushButton* PreviousButton = nullptr;
-    QPushButton* NextButton = nullptr;
-
-public slots:
-    void done(int result) override;
 
 private:
     // Building (TReportDlg.cpp)
@@ -128,34 +78,25 @@ private:
     QWidget* buildPagePage();
     QWidget* buildFontsPage();
     QWidget* buildTitlePage();
-    QLineEdit* numberEdit(QWidget* parent, const char* name);
-    void buildButtons();
 
     // The definition (TReportDlgSettings.cpp)
-    void showDefinition();
+    void showDefinition() override;
+    void definitionShown() override;
+    bool chooseTemplate() override;
+    bool run(Destination destination, const QString& pdfPath) override;
+    QSizeF shownPageSize(int option, bool inCentimetres) const override;
     void showFont();
     void layoutChosen(int layout);
     void pageSizeChosen(int option);
-    void orientationChosen(int orientation);
     void unitsChosen(int units);
     void changeFont();
-    void showPageTab(int index);
-    bool runReport(Destination destination, const QString& pdfPath = QString());
-    void choosePdf();
 
     // The field lists' widths (TReportDlgFields.cpp)
-    void updateButtons();
     void showWidth();
     void widthEdited(const QString& text);
     int defaultWidth(const ReportField& field) const;
 
     TReportRec& m_current;
-    const ReportFields& m_fields;
-    dbase::Table& m_table;
-    QString m_settingsFolder;
-    bool m_singleRecord = false;
-    bool m_guard = false;
-    QSizeF m_lastSize;
     QFont m_font;
     qint32 m_fontColor = 0;
 };

@@ -51,13 +51,7 @@ void TReportDlg::moveDown()
 
 int TReportDlg::defaultWidth(const ReportField& field) const
 {
-    return DefaultEntryWidth(field.kind, field.floating, UnitsGroup->checkedId() == 1);
-}
-
-void TReportDlg::updateButtons()
-{
-    for (QPushButton* button : {PrintButton, PreviewButton, PdfButton, SaveButton})
-        button->setEnabled(Lists->anyIncluded());
+    return DefaultEntryWidth(field.kind, field.floating, centimetres());
 }
 
 void TReportDlg::showWidth()

@@ -35,7 +35,7 @@ void TReportDlg::showDefinition()
     Check(GridGroup, m_current.GridOption);
     Check(TotalsGroup, m_current.TotalsOption);
     Check(OrientationGroup, m_current.OrientationOption);
-    orientationChosen(m_current.OrientationOption);
+    showOrientation(m_current.OrientationOption);
     LeftEdit->setText(NormaliseNumberText(m_current.MarginLeft));
     RightEdit->setText(NormaliseNumberText(m_current.MarginRight));
     TopEdit->setText(NormaliseNumberText(m_current.MarginTop));
@@ -43,12 +43,7 @@ void TReportDlg::showDefinition()
     PageWidthEdit->setText(NormaliseNumberText(m_current.PageWidth));
     PageHeightEdit->setText(NormaliseNumberText(m_current.PageHeight));
     m_lastSize = QSizeF(ParseNumberText(PageWidthEdit->text()), ParseNumberText(PageHeightEdit->text()));
-    m_font = QFont(m_current.FontName);
-    m_font.setPointSize(std::max(1, m_current.FontSize));
-    m_font.setBold(m_current.FontStyle & TReportRec::Bold);
-    m_font.setItalic(m_current.FontStyle & TReportRec::Italic);
-    m_font.setUnderline(m_current.FontStyle & TReportRec::Underline);
-    m_font.setStrikeOut(m_current.FontStyle & TReportRec::StrikeOut);
+    m_font = FontOfStyle(m_current.FontName, m_current.FontSize, m_current.FontStyle);
     m_fontColor = m_current.FontColor;
     showFont();
     Check(PageNumbersGroup, m_current.PageNumberOption);
@@ -88,9 +83,7 @@ void TReportDlg::takeSettings()
     m_current.PageHeight = PageHeightEdit->text();
     m_current.PageSizeOption = PageSizeGroup->checkedId();
     m_current.FontName = m_font.family();
-    m_current.FontStyle = static_cast<quint8>(
-        (m_font.bold() ? TReportRec::Bold : 0) | (m_font.italic() ? TReportRec::Italic : 0) |
-        (m_font.underline() ? TReportRec::Underline : 0) | (m_font.strikeOut() ? TReportRec::StrikeOut : 0));
+    m_current.FontStyle = StyleOfFont(m_font);
     m_current.FontSize = m_font.pointSize();
     m_current.FontColor = m_fontColor;
     m_current.PageNumberOption = PageNumbersGroup->checkedId();
@@ -120,30 +113,15 @@ void TReportDlg::layoutChosen(int layout)
 
 void TReportDlg::pageSizeChosen(int option)
 {
-    const bool custom = option == TReportRec::Custom;
-    if (!custom)
-        m_lastSize = ShownPageSize(option, UnitsGroup->checkedId() == 1);
-    PageWidthEdit->setText(GeneralNumberText(m_lastSize.width()));
-    PageHeightEdit->setText(GeneralNumberText(m_lastSize.height()));
-    for (QLineEdit* edit : {PageWidthEdit, PageHeightEdit})
-        SetEditable(edit, custom);
+    static_assert(int{TReportRec::Letter} == Letter && int{TReportRec::Legal} == Legal &&
+                  int{TReportRec::A4} == A4);
     static const char* const sheets[] = {"letter", "legal", "letter", "envelope", ""};
-    const QString sheet = QString::fromLatin1(sheets[std::clamp(option, 0, 4)]);
-    SheetPicture->setProperty("sheet", sheet);
-    if (sheet.isEmpty())
-        SheetPicture->clear();
-    else
-        SheetPicture->setPixmap(SheetDrawing(sheet == QLatin1String("legal")      ? QSizeF(8.5, 14)
-                                             : sheet == QLatin1String("envelope") ? QSizeF(9.5, 4.125)
-                                                                                  : QSizeF(8.5, 11)));
+    showPageSize(option, option == TReportRec::Custom, QString::fromLatin1(sheets[std::clamp(option, 0, 4)]));
 }
 
-void TReportDlg::orientationChosen(int orientation)
+QSizeF TReportDlg::shownPageSize(int option, bool inCentimetres) const
 {
-    const bool landscape = orientation == 1;
-    OrientationPicture->setProperty("sheet",
-                                    landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    OrientationPicture->setPixmap(SheetDrawing(landscape ? QSizeF(11, 8.5) : QSizeF(8.5, 11)));
+    return ShownPageSize(option, inCentimetres);
 }
 
 void TReportDlg::unitsChosen(int units)
@@ -152,36 +130,19 @@ void TReportDlg::unitsChosen(int units)
         return;
     const bool toCentimetres = units == 1;
     const double factor = toCentimetres ? CentimetresPerInch : 1 / CentimetresPerInch;
-    const auto convert = [factor](QLineEdit* edit) {
-        edit->setText(GeneralNumberText(ParseNumberText(edit->text()) * factor));
-    };
     for (int i = 0; i < IncludedFields->count(); ++i) {
         QListWidgetItem* line = IncludedFields->item(i);
         line->setData(Qt::UserRole, static_cast<int>(std::lround(line->data(Qt::UserRole).toInt() * factor)));
     }
     for (QLineEdit* edit : {LeftEdit, RightEdit, TopEdit, BottomEdit})
-        convert(edit);
-    const int size = PageSizeGroup->checkedId();
-    if (size == TReportRec::A4 ||
-        (!toCentimetres && (size == TReportRec::Letter || size == TReportRec::Legal))) {
-        // Sizes a unit gives exactly are set, not converted.
-        m_lastSize = ShownPageSize(size, toCentimetres);
-        PageWidthEdit->setText(GeneralNumberText(m_lastSize.width()));
-        PageHeightEdit->setText(GeneralNumberText(m_lastSize.height()));
-    } else {
-        convert(PageWidthEdit);
-        convert(PageHeightEdit);
-        m_lastSize *= factor;
-    }
+        edit->setText(GeneralNumberText(ParseNumberText(edit->text()) * factor));
+    convertPageSize(toCentimetres, factor);
     showWidth();
 }
 
 void TReportDlg::changeFont()
 {
-    QFontDialog dialog(m_font, this);
-    // A face whose name rep.dat cannot hold is refused, and the report keeps its font.
-    if (dialog.exec() == QDialog::Accepted && messages::isStorableText(this, dialog.selectedFont().family()))
-        m_font = dialog.selectedFont();
+    chooseFont(m_font);
     showFont();
 }
 
@@ -189,59 +150,23 @@ void TReportDlg::changeFont()
 
 void TReportDlg::saveAsTemplate()
 {
-    TReportList list;
-    list.Load(m_settingsFolder);
-    const QString name = AskTemplateName(this, [&list](const QString& name) { return list.NameFree(name); });
-    if (name.isEmpty())
-        return;
-    takeSettings();
-    auto record = std::make_unique<TReportRec>();
-    record->CopyFrom(m_current);
-    record->Name = name;
-    list.Append(std::move(record));
-    try {
-        list.Save(m_settingsFolder);
-    } catch (const settings::StreamError& error) {
-        messages::error(this, error.message());
-    }
+    saveTemplate<TReportList>(m_current);
 }
 
-void TReportDlg::loadTemplate()
+bool TReportDlg::chooseTemplate()
 {
     TRepLoadDlg dialog(m_current, m_settingsFolder, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    showDefinition();
-    Pages->setCurrentIndex(0);
-    Lists->selectFirstLines();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TReportDlg::definitionShown()
+{
     showWidth();
 }
 
 // --- Running ------------------------------------------------------------------------------------------
 
-bool TReportDlg::print()
-{
-    return runReport(Destination::Printer);
-}
-
-bool TReportDlg::preview()
-{
-    return runReport(Destination::Preview);
-}
-
-bool TReportDlg::printToPdf(const QString& path)
-{
-    return runReport(Destination::Pdf, path);
-}
-
-void TReportDlg::choosePdf()
-{
-    const QString path = ChoosePdfFile(this);
-    if (!path.isEmpty())
-        printToPdf(path);
-}
-
-bool TReportDlg::runReport(Destination destination, const QString& pdfPath)
+bool TReportDlg::run(Destination destination, const QString& pdfPath)
 {
     takeSettings();
     const QString problem = PageCheckMessage(m_current);

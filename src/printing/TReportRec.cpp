@@ -1,6 +1,6 @@
 #include "TReportRec.h"
 
-#include "settings/LittleEndian.h"
+#include "settings/FixedLayout.h"
 #include "settings/StreamError.h"
 #include "settings/ValueReader.h"
 #include "settings/ValueWriter.h"
@@ -15,26 +15,6 @@ namespace {
 // Both entry values are stored 20 higher than they are; an in-line entry's field code 100 higher still.
 constexpr int storedOffset = 20;
 constexpr int inLineMark = 100;
-
-qint32 readRaw32(settings::ValueReader& reader)
-{
-    return static_cast<qint32>(settings::FromLittleEndian(reader.ReadRaw(4)));
-}
-
-int readRaw16(settings::ValueReader& reader)
-{
-    return static_cast<int>(settings::FromLittleEndian(reader.ReadRaw(2)));
-}
-
-quint8 readRaw8(settings::ValueReader& reader)
-{
-    return static_cast<quint8>(settings::FromLittleEndian(reader.ReadRaw(1)));
-}
-
-void writeRaw(settings::ValueWriter& writer, quint32 value, int bytes)
-{
-    writer.WriteRaw(settings::ToLittleEndian(value, bytes));
-}
 
 // The defaults are numbers written the way the program writes every measurement: general format, three
 // significant digits, the locale's decimal separator.
@@ -53,27 +33,27 @@ TReportRec::TReportRec(const QString& name)
 void TReportRec::Read(settings::ValueReader& reader)
 {
     Name = reader.ReadShortString();
-    FieldNamesOption = readRaw32(reader);
-    LayoutOption = readRaw32(reader);
-    GridOption = readRaw32(reader);
-    TotalsOption = readRaw32(reader);
+    FieldNamesOption = settings::ReadInt32(reader);
+    LayoutOption = settings::ReadInt32(reader);
+    GridOption = settings::ReadInt32(reader);
+    TotalsOption = settings::ReadInt32(reader);
     Reserved = reader.ReadShortString();
     FontName = reader.ReadShortString();
-    FontStyle = readRaw8(reader);
-    FontSize = readRaw32(reader);
+    FontStyle = settings::ReadByte(reader);
+    FontSize = settings::ReadInt32(reader);
     for (QString* text : {&MarginLeft, &MarginRight, &MarginTop, &MarginBottom, &PageHeight, &PageWidth})
         *text = reader.ReadShortString();
-    PageSizeOption = readRaw32(reader);
-    OrientationOption = readRaw32(reader);
+    PageSizeOption = settings::ReadInt32(reader);
+    OrientationOption = settings::ReadInt32(reader);
     Title = reader.ReadShortString();
-    TitleOption = readRaw32(reader);
-    PageNumberOption = readRaw32(reader);
-    UnitsOption = readRaw8(reader);
-    FontColor = readRaw32(reader);
+    TitleOption = settings::ReadInt32(reader);
+    PageNumberOption = settings::ReadInt32(reader);
+    UnitsOption = settings::ReadByte(reader);
+    FontColor = settings::ReadInt32(reader);
     reader.ReadListBegin();
     while (!reader.EndOfList()) {
-        const int code = readRaw16(reader) - storedOffset;
-        const int width = readRaw16(reader) - storedOffset;
+        const int code = settings::ReadWord(reader) - storedOffset;
+        const int width = settings::ReadWord(reader) - storedOffset;
         ReportEntry entry;
         entry.InLine = code >= inLineMark;
         entry.FieldIndex = entry.InLine ? code - inLineMark : code;
@@ -87,25 +67,25 @@ void TReportRec::Write(settings::ValueWriter& writer) const
 {
     writer.WriteShortString(Name);
     for (qint32 option : {FieldNamesOption, LayoutOption, GridOption, TotalsOption})
-        writeRaw(writer, static_cast<quint32>(option), 4);
+        settings::WriteInt32(writer, option);
     writer.WriteShortString(Reserved);
     writer.WriteShortString(FontName);
-    writeRaw(writer, FontStyle, 1);
-    writeRaw(writer, static_cast<quint32>(FontSize), 4);
+    settings::WriteByte(writer, FontStyle);
+    settings::WriteInt32(writer, FontSize);
     for (const QString& text : {MarginLeft, MarginRight, MarginTop, MarginBottom, PageHeight, PageWidth})
         writer.WriteShortString(text);
-    writeRaw(writer, static_cast<quint32>(PageSizeOption), 4);
-    writeRaw(writer, static_cast<quint32>(OrientationOption), 4);
+    settings::WriteInt32(writer, PageSizeOption);
+    settings::WriteInt32(writer, OrientationOption);
     writer.WriteShortString(Title);
-    writeRaw(writer, static_cast<quint32>(TitleOption), 4);
-    writeRaw(writer, static_cast<quint32>(PageNumberOption), 4);
-    writeRaw(writer, UnitsOption, 1);
-    writeRaw(writer, static_cast<quint32>(FontColor), 4);
+    settings::WriteInt32(writer, TitleOption);
+    settings::WriteInt32(writer, PageNumberOption);
+    settings::WriteByte(writer, UnitsOption);
+    settings::WriteInt32(writer, FontColor);
     writer.WriteListBegin();
     for (const ReportEntry& entry : Entries) {
         const int code = entry.FieldIndex + (entry.InLine ? inLineMark : 0) + storedOffset;
-        writeRaw(writer, static_cast<quint32>(code), 2);
-        writeRaw(writer, static_cast<quint32>(entry.Width + storedOffset), 2);
+        settings::WriteWord(writer, static_cast<quint16>(code));
+        settings::WriteWord(writer, static_cast<quint16>(entry.Width + storedOffset));
     }
     writer.WriteListEnd();
 }

@@ -16,6 +16,8 @@ template <typename Record, typename Names>
 class TemplateList
 {
 public:
+    using RecordType = Record;
+
     // Empties the list, then reads the file of the folder; a missing or damaged file is not reported and
     // leaves the records completed before the fault.
     void Load(const QString& settingsFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QListWidget;
 class QPushButton;
@@ -35,6 +36,35 @@ protected:
 private:
     void deleteSelected();
     void choose();
+};
+
+// A load dialog over the templates of a TemplateList: it reads them when it opens, and the one chosen
+// is copied into the current definition.
+template <typename List>
+class TemplateListLoadDlg : public TemplateLoadDlg
+{
+protected:
+    using Record = typename List::RecordType;
+
+    TemplateListLoadDlg(const QString& title, const QString& listCaption, Record& current,
+                        const QString& settingsFolder, QWidget* parent)
+        : TemplateLoadDlg(title, listCaption, parent), m_current(current), m_settingsFolder(settingsFolder)
+    {
+        m_list.Load(settingsFolder);
+        QStringList names;
+        for (int i = 0; i < m_list.Count(); ++i)
+            names.append(m_list.Item(i).Name);
+        showNames(names);
+    }
+
+    void deleteTemplate(int row) override { m_list.Delete(row); }
+    void saveTemplates() override { m_list.Save(m_settingsFolder); }
+    void useTemplate(int row) override { m_current.CopyFrom(m_list.Item(row)); }
+
+private:
+    Record& m_current;
+    QString m_settingsFolder;
+    List m_list;
 };
 
 } // namespace printing

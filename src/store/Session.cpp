@@ -16,4 +16,14 @@ QList<int> Session::dateFormatNumbers() const
     return numbers;
 }
 
+void Session::loadDatabaseSettingsAndTable()
+{
+    settings::LoadDatabaseSettings(database, folders.settings);
+    const settings::CurrentTable table =
+        settings::RestoreLastUsedTable(database, {folders.settings, folders.dataRoot, folders.publicDatabase,
+                                                  publicAccess == PublicAccess::None});
+    tableFileName = table.fileName;
+    folders.database = table.folder;
+}
+
 } // namespace store

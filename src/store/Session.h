@@ -62,6 +62,10 @@ struct Session
     // Read-only access and the loaded database lies in the public database folder.
     bool isReadOnlyMode() const;
     QList<int> dateFormatNumbers() const;
+
+    // After the log-in: the database settings of the settings folder, then the table last used there
+    // (or the one a run starts with) and its folder.
+    void loadDatabaseSettingsAndTable();
 };
 
 } // namespace store
