@@ -12,5 +12,5 @@ inline void chooseInFileDialog(QFileDialog* dialog, const QString& path)
         name->setText(path);
     else
         dialog->selectFile(path);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog, public in QDialog
 }
