@@ -246,6 +246,37 @@ bool TMultiImgControl::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+void TMultiImgControl::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    showFocus(true);
+}
+
+void TMultiImgControl::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    showFocus(false);
+}
+
+// The picture box draws its frame in the highlight colour while the control has the keyboard focus, at the
+// width of its usual frame, so that the picture does not move.
+void TMultiImgControl::showFocus(bool focused)
+{
+    static const int usualStyle = QFrame::StyledPanel | QFrame::Sunken;
+    if (focused) {
+        const int width = ScrollBox->frameWidth();
+        QPalette palette = ScrollBox->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+        ScrollBox->setPalette(palette);
+        ScrollBox->setFrameStyle(QFrame::Box | QFrame::Plain);
+        ScrollBox->setLineWidth(width);
+    } else {
+        ScrollBox->setPalette(QPalette());
+        ScrollBox->setFrameStyle(usualStyle);
+        ScrollBox->setLineWidth(1);
+    }
+}
+
 void TMultiImgControl::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);

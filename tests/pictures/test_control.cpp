@@ -299,6 +299,32 @@ TEST(TMultiImgControl, AutoStretchFitsThePictureIntoTheBox)
     EXPECT_FALSE(control.button(10)->isChecked());
 }
 
+TEST(TMultiImgControl, ShowsTheKeyboardFocusWithoutMovingThePicture)
+{
+    ShownControl shown;
+    TMultiImgControl& control = *shown.control;
+    auto* other = new QLineEdit(&shown.window);
+    other->show();
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    control.setPicture(gradientPicture(100, 80));
+    other->setFocus();
+    const QSize box = control.ScrollBox->maximumViewportSize();
+    const int usualShape = control.ScrollBox->frameShape();
+    EXPECT_NE(usualShape, QFrame::Box);
+
+    control.setFocus();
+    ASSERT_TRUE(control.hasFocus());
+    EXPECT_EQ(control.ScrollBox->frameShape(), QFrame::Box);
+    EXPECT_EQ(control.ScrollBox->palette().color(QPalette::WindowText),
+              control.palette().color(QPalette::Highlight));
+    EXPECT_EQ(control.ScrollBox->maximumViewportSize(), box);
+
+    other->setFocus();
+    EXPECT_EQ(control.ScrollBox->frameShape(), usualShape);
+    EXPECT_EQ(control.ScrollBox->maximumViewportSize(), box);
+}
+
 TEST(TMultiImgControl, CopiesAndPastesThroughTheClipboard)
 {
     TMultiImgControl source;
