@@ -28,8 +28,9 @@ cp "$bin"/tessary "$bin"/*.dbf "$bin"/*.dbt "$bin"/*.mdx "$bin"/*.MDX "$bin"/hin
 cp -r "$bin"/help "$folder"/
 "$bin/tessary-demo" "$folder" >/dev/null
 
-# A display of its own: Xvfb picks a free number and writes it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" >/dev/null 2>&1 &
+# A display of its own: Xvfb picks a free number and writes it when it is ready. Without -noreset it
+# starts afresh whenever its last client leaves, and a client that comes then is turned away.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$folder/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$folder/display")

@@ -88,8 +88,9 @@ picture=$work/zeppelin.png
 convert -size 160x120 gradient:steelblue-lightyellow -fill firebrick -draw "ellipse 80,60 60,18 0,360" \
     -fill black -draw "rectangle 70,78 90,88" "$picture"
 
-# A display of its own: Xvfb picks a free number and writes it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# A display of its own: Xvfb picks a free number and writes it when it is ready. Without -noreset it
+# starts afresh whenever its last client leaves, and a client that comes then is turned away.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
