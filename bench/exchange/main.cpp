@@ -12,6 +12,7 @@
 #include "store/DatabaseFolder.h"
 #include "store/DesignedCaptions.h"
 #include "store/FileNames.h"
+#include "store/StandardErrorPrompts.h"
 #include "store/TemplateTables.h"
 
 #include <algorithm>
@@ -27,15 +28,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class SilentPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void warning(const QString& text, int) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-};
 
 // Wall-clock time, and the processor time (user and system) of this process and of the children it
 // waited for: on a machine that others share, the processor time is the steadier figure.
@@ -98,7 +90,7 @@ struct Catalog
     exchange::ExchangeFields fields() { return {table(), session.captions, session.dateFormats}; }
 
     store::Session session;
-    SilentPrompts prompts;
+    store::StandardErrorPrompts prompts{"exchange_bench"};
     std::unique_ptr<store::DatabaseFolder> folder;
 };
 

@@ -9,7 +9,7 @@
 #include "html/RecordSource.h"
 #include "pictures/StoredPicture.h"
 #include "store/ColumnValues.h"
-#include "store/Prompts.h"
+#include "store/StandardErrorPrompts.h"
 #include "store/TemplateTables.h"
 
 #include <algorithm>
@@ -25,18 +25,6 @@
 namespace {
 
 constexpr int description = 2, country = 3, issued = 7, cost = 9, smallPicture = 11;
-
-class PrintedPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void warning(const QString& text, int) override
-    {
-        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
-    }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-};
 
 double milliseconds(const std::function<void()>& work)
 {
@@ -114,7 +102,7 @@ int main(int argc, char** argv)
     project.Fields[3].CalcTotal = true;
     project.ReportDir = work.filePath(QStringLiteral("site"));
 
-    PrintedPrompts prompts;
+    store::StandardErrorPrompts prompts("html_bench");
     html::RecordSource source(table);
     // Site and reference each run several times into new folders; the medians are shown.
     constexpr int runs = 5;

@@ -13,6 +13,7 @@
 #include "store/DatabaseFolder.h"
 #include "store/DesignedCaptions.h"
 #include "store/FileNames.h"
+#include "store/StandardErrorPrompts.h"
 #include "store/TIndex.h"
 
 #include <cstdio>
@@ -31,11 +32,6 @@ QString withoutTrailingSlash(QString folder)
 }
 
 } // namespace
-
-void ErrorStreamPrompts::say(QString text)
-{
-    std::fprintf(stderr, "tessary-cli: %s\n", qPrintable(text.replace(QLatin1Char('\n'), QLatin1Char(' '))));
-}
 
 QString DataRootOf(const CommandLine& line, const store::ProgramFolders& installation)
 {
@@ -131,7 +127,7 @@ void Catalog::requireTable() const
 std::unique_ptr<dbase::Table> Catalog::openSorted()
 {
     requireTable();
-    ErrorStreamPrompts prompts;
+    store::StandardErrorPrompts prompts("tessary-cli");
     store::DatabaseFolder folder(m_session, prompts);
     store::TIndex index(m_session, prompts);
     index.LoadSortSettings();

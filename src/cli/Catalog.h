@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/ProgramFolders.h"
-#include "store/Prompts.h"
 #include "store/Session.h"
 
 #include <memory>
@@ -22,20 +21,6 @@ struct CommandLine;
 struct JobError
 {
     QString message;
-};
-
-// What the record store would ask the user: there is nobody, so messages go to standard error and
-// questions are answered No.
-class ErrorStreamPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { say(text); }
-    void warning(const QString& text, int) override { say(text); }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-
-private:
-    static void say(QString text);
 };
 
 // The data root of a command line: --data-root, or the one the program uses (the one its settings name, or

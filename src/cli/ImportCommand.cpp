@@ -12,6 +12,7 @@
 #include "ExchangeOptions.h"
 #include "search/TFilterList.h"
 #include "store/DatabaseFolder.h"
+#include "store/StandardErrorPrompts.h"
 
 namespace cli {
 
@@ -29,7 +30,7 @@ void RunImportCommand(CommandContext& context)
     const bool csv = target.kind == exchange::FileKind::Csv;
     // Opened as the program opens it: a missing record table is made from the template.
     store::Session session = catalog.session();
-    ErrorStreamPrompts prompts;
+    store::StandardErrorPrompts prompts("tessary-cli");
     store::DatabaseFolder database(session, prompts);
     if (!database.OpenDatabase())
         throw JobError{QStringLiteral("cannot open the table %1").arg(catalog.tablePath())};

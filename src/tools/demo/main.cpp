@@ -12,6 +12,7 @@
 #include "store/DatabaseFolder.h"
 #include "store/FileNames.h"
 #include "store/ProgramFolders.h"
+#include "store/StandardErrorPrompts.h"
 
 #include <cstdio>
 #include <QBuffer>
@@ -22,15 +23,6 @@
 #include <QRandomGenerator>
 
 namespace {
-
-class SilentPrompts : public store::Prompts
-{
-public:
-    void error(const QString& text, int) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void warning(const QString& text, int) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void information(const QString&, int) override {}
-    bool askYesNo(const QString&, int) override { return false; }
-};
 
 struct Stamp
 {
@@ -249,7 +241,7 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(session.folders.publicDatabase + QStringLiteral("/BACKUP"));
 
-    SilentPrompts prompts;
+    store::StandardErrorPrompts prompts("tessary-demo");
     store::DatabaseFolder database(session, prompts);
     if (!database.OpenDatabase())
         return 1;
