@@ -64,19 +64,27 @@ QRgb gray(int level)
     return qRgb(level, level, level);
 }
 
-// The same scan through SANE's own command-line frontend, as a PNM picture.
+// The same scan through SANE's own command-line frontend, as a PNM picture. scanimage now and then hangs
+// on the test backend's small reads on a loaded machine: a run that does not end is killed and tried once
+// more.
 QImage scanimage(const QStringList& options)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("scan.pnm");
-    QProcess process;
-    process.start(QStringLiteral("scanimage"),
-                  QStringList{"-d", "test:0", "--format=pnm", "-o", path} + options);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "scanimage failed: " << process.readAllStandardError().toStdString();
-        return {};
+    QString problem;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QProcess process;
+        process.start(QStringLiteral("scanimage"),
+                      QStringList{"-d", "test:0", "--format=pnm", "-o", path} + options);
+        const bool ended = process.waitForFinished(30000);
+        if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return QImage(path);
+        problem = ended ? QString::fromLocal8Bit(process.readAllStandardError()) : QStringLiteral("no end");
+        process.kill();
+        process.waitForFinished();
     }
-    return QImage(path);
+    ADD_FAILURE() << "scanimage failed: " << problem.toStdString();
+    return {};
 }
 
 } // namespace
