@@ -3,6 +3,7 @@
 #include "printing/TLabelList.h"
 #include "printing/TReportList.h"
 #include "printing/TReportRec.h"
+#include "ProgramRun.h"
 #include "settings/FieldTexts.h"
 #include "settings/SortSettings.h"
 #include "store/FileNames.h"
@@ -26,20 +27,11 @@ constexpr int issued = 7;
 constexpr int cost = 9;
 constexpr int notes = 22;
 
-struct Result
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Result = ProgramRun;
 
 Result runCli(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TESSARY_PROGRAM_DIR "/tessary-cli"), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(cliProgram, arguments);
 }
 
 QString pdfText(const QString& pdf)

@@ -1,13 +1,13 @@
 // tessary-cli export and import: the files they write and read, what they print, and how they fail.
 #include "DatabaseFixture.h"
 #include "dbase/TableCheck.h"
+#include "ProgramRun.h"
 #include "store/DesignedCaptions.h"
 #include "store/FileNames.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,23 +18,11 @@ constexpr int issued = 7;
 constexpr int cost = 9;
 constexpr int notes = 22;
 
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = ProgramRun;
 
 Outcome run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
 {
-    QProcess process;
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(180000))
-        << program.toStdString() << " " << arguments.join(' ').toStdString();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(program, arguments, {}, workingFolder);
 }
 
 // A data root whose public database holds a few stamps, some marked by a filter.

@@ -2,6 +2,7 @@
 #include "maintenance/CatalogMaintenance.h"
 #include "maintenance/FileReplacement.h"
 #include "maintenance/ReminderDates.h"
+#include "ProgramRun.h"
 #include "security/ActivityLog.h"
 #include "store/FileNames.h"
 #include "TablePeer.h"
@@ -24,23 +25,12 @@ constexpr int smallPicture = 11;
 constexpr int notes = 22;
 constexpr int picture = 29;
 
-struct Result
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Result = ProgramRun;
 
 Result run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(300000)) << arguments.join(' ').toStdString();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(program, arguments);
 }
-
-const QString cliProgram = QStringLiteral(TESSARY_PROGRAM_DIR "/tessary-cli");
 
 Result cli(const QString& root, const QStringList& arguments)
 {

@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "ProgramRun.h"
 #include "security/LogIn.h"
 #include "security/PasswordHash.h"
 #include "security/TUserList.h"
@@ -8,29 +9,16 @@
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct CliRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using CliRun = ProgramRun;
 
 // tessary-cli on the data root, with the lines a script pipes into it.
 CliRun cli(const QString& dataRoot, const QStringList& arguments, const QByteArray& input = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(TESSARY_PROGRAM_DIR "/tessary-cli"),
-                  QStringList{"--data-root", dataRoot} + arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(cliProgram, QStringList{"--data-root", dataRoot} + arguments, input);
 }
 
 QByteArray scrambled(QByteArray text)
