@@ -78,11 +78,11 @@ void MappedRecords::read(std::uint32_t first, std::uint32_t count, std::string& 
     copyMappedBytes(bytes.data(), cover(from, from + size), bytes.size(), file_.path());
 }
 
-void MappedRecords::write(std::uint32_t record, std::string_view bytes, bool endOfFile)
+void MappedRecords::write(std::uint32_t record, std::size_t offset, std::string_view bytes, bool endOfFile)
 {
     const std::uint64_t from = header_.recordOffset(record);
     char* at = cover(from, from + header_.recordLength + (endOfFile ? 1 : 0));
-    copyMappedBytes(at, bytes.data(), bytes.size(), file_.path());
+    copyMappedBytes(at + offset, bytes.data(), bytes.size(), file_.path());
     if (endOfFile)
         copyMappedBytes(at + header_.recordLength, &DbfHeader::endOfFile, 1, file_.path());
 }

@@ -24,9 +24,9 @@ public:
 
     // count whole records from record first on; DatabaseError when the file ends before.
     void read(std::uint32_t first, std::uint32_t count, std::string& bytes);
-    // Stores bytes at the start of record (a whole record, or its deletion flag), followed by the
+    // Stores bytes at offset within record (a whole record, or the part of it that changed), followed by the
     // end-of-file mark when it is a new last record.
-    void write(std::uint32_t record, std::string_view bytes, bool endOfFile);
+    void write(std::uint32_t record, std::size_t offset, std::string_view bytes, bool endOfFile);
     // Bytes 1 to 7 of the header: the update date and the record count.
     void writeDateAndCount(std::string_view bytes);
     // Shortens the file to the records and the end-of-file mark, when appends made it longer.

@@ -777,6 +777,13 @@ bool MdxTree::insert(const IndexEntry& raw)
     MdxNode node = MdxNode::from(path[level].node.view);
     node.keys.insert(node.keys.begin() + path[level].index, entry.key);
     node.pointers.insert(node.pointers.begin() + path[level].index, entry.record);
+    storeGrown(path, level, std::move(node), append);
+    noteChangeAlong(path, entry, true);
+    return true;
+}
+
+void MdxTree::storeGrown(const std::vector<Level>& path, std::size_t level, MdxNode node, bool append)
+{
     std::uint32_t page = path[level].node.page;
     while (node.count() > shape_.capacity) {
         MdxNode right;
@@ -784,14 +791,15 @@ bool MdxTree::insert(const IndexEntry& raw)
         std::string separator;
         const std::uint32_t n = node.count();
         if (node.leaf) {
-            const std::uint32_t keep = append ? n - 1 : (n + 1) / 2;
+            const std::uint32_t keep = append ? std::min<std::uint32_t>(n - 1, shape_.capacity) : (n + 1) / 2;
             right.keys.assign(node.keys.begin() + keep, node.keys.end());
             right.pointers.assign(node.pointers.begin() + keep, node.pointers.end());
             node.keys.resize(keep);
             node.pointers.resize(keep);
             separator = node.keys.back();
         } else {
-            const std::uint32_t middle = append ? n - 2 : n / 2;
+            // Appending keeps the left page as full as a page holds.
+            const std::uint32_t middle = append ? std::min<std::uint32_t>(n - 2, shape_.capacity) : n / 2;
             right.keys.assign(node.keys.begin() + middle + 1, node.keys.end());
             right.pointers.assign(node.pointers.begin() + middle + 1, node.pointers.end());
             separator = node.keys[middle];
@@ -811,8 +819,7 @@ bool MdxTree::insert(const IndexEntry& raw)
             shape_.rootPage = rootPage;
             if (shape_.height != 0)
                 ++shape_.height;
-            noteChangeAlong(path, entry, true);
-            return true;
+            return;
         }
         --level;
         MdxNode parent = MdxNode::from(path[level].node.view);
@@ -823,8 +830,6 @@ bool MdxTree::insert(const IndexEntry& raw)
         page = path[level].node.page;
     }
     write(page, node);
-    noteChangeAlong(path, entry, true);
-    return true;
 }
 
 bool MdxTree::remove(const IndexEntry& raw)
@@ -850,6 +855,13 @@ bool MdxTree::remove(const IndexEntry& raw)
     MdxNode node = MdxNode::from(leaf.view);
     node.keys.erase(node.keys.begin() + index);
     node.pointers.erase(node.pointers.begin() + index);
+    storeShrunk(path, level, std::move(node), maxChanged);
+    noteChangeAlong(path, entry, false);
+    return true;
+}
+
+void MdxTree::storeShrunk(const std::vector<Level>& path, std::size_t level, MdxNode node, bool maxChanged)
+{
     std::uint32_t page = path[level].node.page;
     for (;;) {
         if (level == 0) {
@@ -883,8 +895,6 @@ bool MdxTree::remove(const IndexEntry& raw)
         page = above.node.page;
         --level;
     }
-    noteChangeAlong(path, entry, false);
-    return true;
 }
 
 void MdxTree::noteCountAlong(const std::vector<Level>& path, int change)
@@ -909,17 +919,17 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
         const bool rightmost =
             std::all_of(cursor.levels.begin(), cursor.levels.end() - 1,
                         [](const Level& level) { return level.index == level.node.view.count(); });
-        // At the end of another leaf the entry may belong to the next one; a full leaf splits: one by one.
-        if (shape_.unique || (leaf.index >= count && !rightmost) || count >= shape_.capacity) {
+        // At the end of another leaf the entry may belong to the next one: one by one.
+        if (shape_.unique || (leaf.index >= count && !rightmost)) {
             insert(entries[i++]);
             continue;
         }
-        // The entries that fall before the leaf's last entry (or after it, in the last leaf), as many as it
-        // has room for.
+        // The entries that fall before the leaf's last entry (or after it, in the last leaf), as many as two
+        // pages hold: a leaf that overflows splits in two.
         std::vector<std::pair<std::uint32_t, IndexEntry>> added; // before which entry of the leaf
         std::uint32_t from = leaf.index;
         std::optional<IndexEntry> previous;
-        for (; i < entries.size() && count + added.size() < shape_.capacity; ++i) {
+        for (; i < entries.size() && count + added.size() < 2u * shape_.capacity; ++i) {
             IndexEntry entry = padded(entries[i]);
             if (previous && !follows(entry, *previous))
                 break; // not in order: the rest goes on from a new descent
@@ -943,6 +953,28 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
         }
         if (added.empty())
             continue;
+        const bool rightmostGrows = rightmost && added.back().first == count;
+        if (count + added.size() > shape_.capacity) {
+            MdxNode grown;
+            std::size_t next = 0;
+            const auto take = [&](std::uint32_t record, std::string key) {
+                grown.pointers.push_back(record);
+                grown.keys.push_back(std::move(key));
+            };
+            for (std::uint32_t k = 0; k < count; ++k) {
+                for (; next < added.size() && added[next].first == k; ++next)
+                    take(added[next].second.record, std::move(added[next].second.key));
+                take(view.pointer(k), std::string(view.key(k)));
+            }
+            for (; next < added.size(); ++next)
+                take(added[next].second.record, std::move(added[next].second.key));
+            const bool append = rightmost && added.front().first == count;
+            storeGrown(cursor.levels, cursor.levels.size() - 1, std::move(grown), append);
+            noteCountAlong(cursor.levels, static_cast<int>(added.size()));
+            if (rightmostGrows)
+                forgetLastEntriesAlong(cursor.levels);
+            continue;
+        }
         MdxBlock::Bytes bytes{};
         const auto total = static_cast<std::uint32_t>(count + added.size());
         mdx::put32(&bytes[mdx::entryCountOffset], total);
@@ -962,12 +994,17 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
             put(added[next].second.record, added[next].second.key);
         writeLeaf(leaf.node.page, bytes);
         noteCountAlong(cursor.levels, static_cast<int>(added.size()));
-        if (rightmost && added.back().first == count)
-            for (const Level& level : cursor.levels)
-                if (const MdxBlockPtr block = storage_.cached(level.node.page);
-                    block && level.index < block->childLast.size())
-                    block->childLast[level.index].reset(); // the last entry below moved on
+        if (rightmostGrows)
+            forgetLastEntriesAlong(cursor.levels);
     }
+}
+
+void MdxTree::forgetLastEntriesAlong(const std::vector<Level>& path)
+{
+    for (const Level& level : path)
+        if (const MdxBlockPtr block = storage_.cached(level.node.page);
+            block && level.index < block->childLast.size())
+            block->childLast[level.index].reset(); // the last entry below moved on
 }
 
 void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
@@ -983,16 +1020,19 @@ void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
         const Level& leaf = cursor.levels.back();
         const MdxPageView& view = leaf.node.view;
         const std::uint32_t count = view.count();
-        // Removing a leaf's last entry changes the keys above it: one by one. The others go together, even
-        // when the leaf is left less than half full: the inserts that follow a batch of changes fill it
-        // again, and a remove of its last entry merges it.
-        if (cursor.levels.size() == 1 || leaf.index + 1 >= count) {
+        // A leaf's entries go out together, even when the leaf is left less than half full: the inserts that
+        // follow a batch of changes fill it again. Its last entry among them changes the keys above it, and
+        // the leaf merges with a sibling when less than half full, or empty. Only a leaf without a sibling
+        // keeps an entry: it then goes on its own.
+        const bool mayEmpty =
+            cursor.levels.size() == 1 || cursor.levels[cursor.levels.size() - 2].node.view.count() > 0;
+        if (count == 1 && !mayEmpty) {
             remove(entries[i++]);
             continue;
         }
         std::vector<std::uint32_t> removed{leaf.index};
         ++i;
-        for (; i < entries.size(); ++i) {
+        for (; i < entries.size() && (mayEmpty || removed.size() + 1 < count); ++i) {
             const IndexEntry entry = padded(entries[i]);
             const Boundary boundary = beforeEntry(entry);
             std::uint32_t low = removed.back() + 1;
@@ -1004,9 +1044,21 @@ void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
                 else
                     high = mid;
             }
-            if (low + 1 >= count || view.key(low) != entry.key || view.pointer(low) != entry.record)
-                break; // beyond the leaf, its last entry, or not there: from a new descent
+            if (low >= count || view.key(low) != entry.key || view.pointer(low) != entry.record)
+                break; // beyond the leaf or not there: from a new descent
             removed.push_back(low);
+        }
+        const auto removedCount = static_cast<int>(removed.size());
+        if (removed.back() + 1 == count) {
+            MdxNode node = MdxNode::from(view);
+            for (auto at = removed.rbegin(); at != removed.rend(); ++at) {
+                node.keys.erase(node.keys.begin() + *at);
+                node.pointers.erase(node.pointers.begin() + *at);
+            }
+            storeShrunk(cursor.levels, cursor.levels.size() - 1, std::move(node), true);
+            noteCountAlong(cursor.levels, -removedCount);
+            forgetLastEntriesAlong(cursor.levels);
+            continue;
         }
         MdxBlock::Bytes bytes{};
         const auto total = static_cast<std::uint32_t>(count - removed.size());
@@ -1023,7 +1075,7 @@ void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
             std::memcpy(item + 4, view.key(k).data(), shape_.keyLength);
         }
         writeLeaf(leaf.node.page, bytes);
-        noteCountAlong(cursor.levels, -static_cast<int>(removed.size()));
+        noteCountAlong(cursor.levels, -removedCount);
     }
 }
 

@@ -54,9 +54,10 @@ public:
     bool insert(const IndexEntry& entry);
     // False when the entry is not there.
     bool remove(const IndexEntry& entry);
-    // Many entries at once, in tag order, each as insert and remove would take it: the ones that fall
-    // inside one leaf and change nothing but that leaf go in or out together, after one descent, and so do
-    // the ones after the last entry of the tree that the last leaf has room for; the others one by one.
+    // Many entries at once, in tag order, each as insert and remove would take it, after one descent for
+    // all that fall inside one leaf: inserts before the leaf's last entry (or after it, in the last leaf) go
+    // in together, up to as many as make two pages of the leaf, which then splits; removals go out together,
+    // the keys above following when the leaf's last entry is among them. The others go one by one.
     void insertSorted(const std::vector<IndexEntry>& entries);
     void removeSorted(const std::vector<IndexEntry>& entries);
 
@@ -160,11 +161,20 @@ private:
     void noteChangeAlong(const std::vector<Level>& path, const IndexEntry& entry, bool inserted);
     // After entries that were neither the first nor the last of their leaf went in or out of it.
     void noteCountAlong(const std::vector<Level>& path, int change);
+    // After entries went in after the last entry of the tree: the last entries known along the path moved.
+    void forgetLastEntriesAlong(const std::vector<Level>& path);
 
     std::uint32_t allocate();
     void release(std::uint32_t page);
     void write(std::uint32_t page, const MdxNode& node);
     void writeLeaf(std::uint32_t page, const MdxBlock::Bytes& bytes);
+    // Writes a node at path[level] that grew (a leaf by entries, a branch by children), splitting it, and
+    // the nodes above as they grow in turn, while it holds more than a page; a split root gets a new root.
+    // With append the left pages stay full: entries that go after the last of the tree.
+    void storeGrown(const std::vector<Level>& path, std::size_t level, MdxNode node, bool append);
+    // Writes a node at path[level] that shrank, merging it with a sibling, or evening the two out, when it
+    // is less than half full, and setting the keys above it when its highest key changed (maxChanged).
+    void storeShrunk(const std::vector<Level>& path, std::size_t level, MdxNode node, bool maxChanged);
     std::string subtreeMaxKey(const MdxNode& node, std::uint32_t depth);
     bool underfull(const MdxNode& node) const;
     void rebalance(MdxNode& parent, std::uint32_t child, MdxNode& node, std::uint32_t page,

@@ -9,11 +9,33 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <tuple>
 
 namespace dbase {
+
+namespace {
+
+// Where two records of the same length differ: the first differing byte and the one after the last.
+std::pair<std::size_t, std::size_t> changedSpan(std::string_view a, std::string_view b)
+{
+    constexpr std::size_t word = 32; // compared as one, by a few vector instructions
+    std::size_t from = 0;
+    std::size_t to = a.size();
+    while (from + word <= to && std::memcmp(a.data() + from, b.data() + from, word) == 0)
+        from += word;
+    while (from < to && a[from] == b[from])
+        ++from;
+    while (to >= from + word && std::memcmp(a.data() + to - word, b.data() + to - word, word) == 0)
+        to -= word;
+    while (to > from && a[to - 1] == b[to - 1])
+        --to;
+    return {from, to};
+}
+
+} // namespace
 
 // --- Impl helpers --------------------------------------------------------------------------------------
 
@@ -194,8 +216,8 @@ std::string Table::Impl::readRecordLocked(std::uint32_t recordNumber) const
     return dbf.read(header.recordOffset(recordNumber), header.recordLength);
 }
 
-void Table::Impl::storeRecordLocked(std::uint32_t recordNumber, const std::string* before,
-                                    const std::string& after)
+void Table::Impl::storeRecordLocked(std::uint32_t recordNumber, std::optional<std::string_view> before,
+                                    std::string_view after)
 {
     // The tags change first: a key that cannot be evaluated stops the post before the table is touched.
     IndexUpdate update(index.get());
@@ -206,22 +228,25 @@ void Table::Impl::storeRecordLocked(std::uint32_t recordNumber, const std::strin
         std::string dateAndCount = header.dateAndCount();
         writeU32(dateAndCount, 3, recordNumber);
         if (mapped) {
-            mapped->write(recordNumber, after, true);
+            mapped->write(recordNumber, 0, after, true);
             mapped->writeDateAndCount(dateAndCount);
         } else {
-            dbf.write(header.recordOffset(recordNumber), after + DbfHeader::endOfFile);
+            dbf.write(header.recordOffset(recordNumber), std::string(after) + DbfHeader::endOfFile);
             dbf.write(1, dateAndCount);
         }
         header.recordCount = recordNumber;
     } else {
-        const bool flagOnly =
-            before && (*before)[0] != after[0] && before->compare(1, std::string::npos, after, 1) == 0;
-        const std::string_view bytes =
-            flagOnly ? std::string_view(after).substr(0, 1) : std::string_view(after);
-        if (mapped)
-            mapped->write(recordNumber, bytes, false);
-        else
-            dbf.write(header.recordOffset(recordNumber), bytes);
+        // Only the bytes that changed: a deletion writes its flag, an edit the stretch it changed.
+        const auto [from, to] = before && before->size() == after.size()
+                                    ? changedSpan(*before, after)
+                                    : std::pair{std::size_t{0}, after.size()};
+        const std::string_view bytes = after.substr(from, to - from);
+        if (!bytes.empty()) {
+            if (mapped)
+                mapped->write(recordNumber, from, bytes, false);
+            else
+                dbf.write(header.recordOffset(recordNumber) + from, bytes);
+        }
         stampDateLocked();
     }
     noteTableStateLocked();
@@ -663,7 +688,7 @@ void Table::post()
         std::string image = d->row;
         if (d->state == State::Insert) {
             d->writeChangedMemosLocked(image, nullptr);
-            d->storeRecordLocked(d->header.recordCount + 1, nullptr, image);
+            d->storeRecordLocked(d->header.recordCount + 1, std::nullopt, image);
             d->current = d->header.recordCount;
         } else {
             const std::string& before = d->editedFrom;
@@ -672,7 +697,7 @@ void Table::post()
             if (!d->batch && d->lockedRecord == 0 && d->readRecordLocked(d->current) != before)
                 throw LockError("Record changed by another user");
             const std::vector<std::uint32_t> replaced = d->writeChangedMemosLocked(image, &before);
-            d->storeRecordLocked(d->current, &before, image);
+            d->storeRecordLocked(d->current, before, image);
             for (std::uint32_t block : replaced)
                 d->memo.release(block);
         }
@@ -737,7 +762,7 @@ void Table::deleteRecord()
         if (before[0] != '*') {
             std::string after = before;
             after[0] = '*';
-            d->storeRecordLocked(target, &before, after);
+            d->storeRecordLocked(target, before, after);
         }
         d->dbf.unlock(lockbytes::record(target));
         d->lockedRecord = 0;
@@ -762,24 +787,55 @@ std::size_t Table::writeColumn(std::size_t index, std::string_view value,
         throw DatabaseError("the column " + f.name + " cannot hold the value " + std::string(value));
     std::string stored(value);
     stored.resize(f.length, ' ');
+    std::vector<std::uint32_t> sorted(records);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::uint32_t last = std::min(sorted.empty() ? 0 : sorted.back(), d->header.recordCount);
+    // A block of records at a time: read with one call, changed in place, and the stretch from its first
+    // changed record to its last written back with one call. The batch keeps every other writer out, so
+    // the unchanged records in between go back as they were read.
+    RecordBlocks blocks(d->dbf, d->header, RecordParts::everything());
+    const std::size_t length = d->header.recordLength;
+    std::string before;
     std::size_t written = 0;
     try {
-        for (const std::uint32_t record : records) {
-            if (record == 0 || record > d->header.recordCount || !d->freeInBatch(record))
-                continue;
-            const std::string before = d->readRecordLocked(record);
-            if (before[0] == '*' || before.compare(f.offset, f.length, stored) == 0)
-                continue;
-            std::string after = before;
-            after.replace(f.offset, f.length, stored);
-            d->storeRecordLocked(record, &before, after);
-            ++written;
-            if (record == d->current) {
-                if (!d->activeTag.empty())
-                    d->currentKey = d->keyOfLocked(after);
-                d->row = std::move(after);
+        Impl::IndexUpdate update(d->index.get());
+        for (auto at = std::lower_bound(sorted.begin(), sorted.end(), 1u);
+             at != sorted.end() && *at <= last;) {
+            blocks.read(*at, last);
+            const std::uint32_t end = blocks.first() + blocks.count();
+            std::optional<std::uint32_t> firstChanged;
+            std::uint32_t lastChanged = 0;
+            for (; at != sorted.end() && *at < end; ++at) {
+                const std::uint32_t record = *at;
+                char* bytes = blocks.editableRecord(record - blocks.first());
+                if (bytes[0] == '*' || std::string_view(bytes + f.offset, f.length) == stored ||
+                    !d->freeInBatch(record))
+                    continue;
+                before.assign(bytes, length);
+                std::memcpy(bytes + f.offset, stored.data(), f.length);
+                d->indexRecordLocked(record, before, std::string_view(bytes, length));
+                if (!firstChanged)
+                    firstChanged = record;
+                lastChanged = record;
+                ++written;
+                if (record == d->current) {
+                    d->row.assign(bytes, length);
+                    if (!d->activeTag.empty())
+                        d->currentKey = d->keyOfLocked(d->row);
+                }
+            }
+            if (firstChanged) {
+                const std::string_view stretch(blocks.editableRecord(*firstChanged - blocks.first()),
+                                               (lastChanged - *firstChanged + 1) * length);
+                d->dbf.write(d->header.recordOffset(*firstChanged), stretch);
             }
         }
+        if (written > 0) {
+            d->stampDateLocked();
+            d->noteTableStateLocked();
+        }
+        update.commit();
     } catch (...) {
         d->abandonBatch();
         throw;

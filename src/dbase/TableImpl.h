@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dbase {
@@ -139,7 +140,8 @@ struct Table::Impl
     std::string readRecordLocked(std::uint32_t recordNumber) const;
     // Writes a record's new bytes (after is the whole record, deletion flag included). The one place where
     // every post and delete passes with the record's old contents (none for an append) and new ones.
-    void storeRecordLocked(std::uint32_t recordNumber, const std::string* before, const std::string& after);
+    void storeRecordLocked(std::uint32_t recordNumber, std::optional<std::string_view> before,
+                           std::string_view after);
     // From record `from`, stepping by +1 or -1, passes up to `wanted` live records; returns the last one
     // reached (0 when none) and leaves its bytes in row.
     struct Walk
@@ -171,7 +173,8 @@ struct Table::Impl
     // index's next header, inside the current update.
     void noteTableStateLocked();
     // The index's part of storeRecordLocked: every tag learns of the record's change.
-    void indexRecordLocked(std::uint32_t recordNumber, const std::string* before, const std::string& after);
+    void indexRecordLocked(std::uint32_t recordNumber, std::optional<std::string_view> before,
+                           std::string_view after);
     std::string keyOfLocked(std::string_view record) const;
     void showEntryLocked(const std::optional<IndexEntry>& entry);
     // The stored name of a tag, found without case; DatabaseError when there is none or it is unusable.

@@ -97,8 +97,8 @@ void Table::Impl::noteTableStateLocked()
         index->noteTableState(tableStateLocked());
 }
 
-void Table::Impl::indexRecordLocked(std::uint32_t recordNumber, const std::string* before,
-                                    const std::string& after)
+void Table::Impl::indexRecordLocked(std::uint32_t recordNumber, std::optional<std::string_view> before,
+                                    std::string_view after)
 {
     if (!index)
         return;
