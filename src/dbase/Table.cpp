@@ -791,9 +791,10 @@ std::size_t Table::writeColumn(std::size_t index, std::string_view value,
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     const std::uint32_t last = std::min(sorted.empty() ? 0 : sorted.back(), d->header.recordCount);
-    // A block of records at a time: read with one call, changed in place, and the stretch from its first
-    // changed record to its last written back with one call. The batch keeps every other writer out, so
-    // the unchanged records in between go back as they were read.
+    // Records listed close together are read with one call, changed in place, and the stretch from the
+    // first changed one to the last written back with one call. The batch keeps every other writer out, so
+    // the unchanged records in between go back as they were read. Records far apart go one by one.
+    constexpr std::uint32_t closeTogether = 16;
     RecordBlocks blocks(d->dbf, d->header, RecordParts::everything());
     const std::size_t length = d->header.recordLength;
     std::string before;
@@ -802,7 +803,11 @@ std::size_t Table::writeColumn(std::size_t index, std::string_view value,
         Impl::IndexUpdate update(d->index.get());
         for (auto at = std::lower_bound(sorted.begin(), sorted.end(), 1u);
              at != sorted.end() && *at <= last;) {
-            blocks.read(*at, last);
+            auto closeEnd = std::next(at);
+            while (closeEnd != sorted.end() && *closeEnd <= last &&
+                   *closeEnd - *std::prev(closeEnd) <= closeTogether)
+                ++closeEnd;
+            blocks.read(*at, *std::prev(closeEnd));
             const std::uint32_t end = blocks.first() + blocks.count();
             std::optional<std::uint32_t> firstChanged;
             std::uint32_t lastChanged = 0;

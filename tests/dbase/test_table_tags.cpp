@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 using namespace dbase;
 using dbase::fixtures::TempFolder;
@@ -404,6 +405,42 @@ TEST_F(TableTags, AColumnWrittenForManyRecordsKeepsHeldAndDeletedOnes)
     EXPECT_EQ(forward(table), (std::vector<std::uint32_t>{1, 3, 5, 6}));
     table.close();
     holder.close();
+    expectSound();
+}
+
+// Records listed in a run and far apart, in any order and some twice, across more records than one read
+// takes: each listed record gets the value, and no other byte of the table changes.
+TEST_F(TableTags, AColumnWrittenForRunsAndScatteredRecordsChangesNothingElse)
+{
+    addTags({{"MK", "MARK+UPPER(TITLE)", false}});
+    Table table;
+    table.open(folder.path(), "stamps.dbf");
+    std::vector<std::string> titles;
+    for (int i = 1; i <= 3000; ++i)
+        titles.push_back("t" + std::to_string(i));
+    appendTitles(table, titles);
+    std::set<std::uint32_t> listed;
+    for (std::uint32_t record = 1; record <= 700; ++record)
+        listed.insert(record);
+    for (std::uint32_t record = 701; record <= 3000; record += 37)
+        listed.insert(record);
+    std::vector<std::uint32_t> list(listed.rbegin(), listed.rend());
+    list.insert(list.end(), {5, 701 + 37 * 20, 701 + 37 * 62});
+
+    table.beginBatch();
+    EXPECT_EQ(table.writeColumn(Mark, "2", list), listed.size());
+    table.endBatch();
+    for (table.first(); !table.eof(); table.next()) {
+        const std::uint32_t record = table.recordNumber();
+        SCOPED_TRACE(record);
+        ASSERT_EQ(table.asString(Mark), listed.count(record) ? "2" : "");
+        ASSERT_EQ(table.asString(Title), "t" + std::to_string(record));
+        ASSERT_EQ(table.asNumber(Number), record);
+    }
+    table.setActiveTag("MK");
+    table.setRange("2", "2");
+    EXPECT_EQ(table.recordCount(), static_cast<std::int64_t>(listed.size()));
+    table.close();
     expectSound();
 }
 
