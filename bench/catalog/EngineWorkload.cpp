@@ -149,6 +149,9 @@ BenchResults runEngineWorkload(std::int64_t records, const std::string& folder)
         const Stopwatch watch;
         stamps.pack();
         results.addTime(figure::pack, watch);
+        results.add(figure::packDurable, results.value(figure::pack));
+        results.add(figure::packDurable + BenchResults::cpuSuffix,
+                    results.value(figure::pack + BenchResults::cpuSuffix));
         results.add(figure::packed, static_cast<double>(stamps.recordCount()));
     }
     results.add(figure::memory, peakMemoryMegabytes());

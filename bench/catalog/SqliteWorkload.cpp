@@ -1,6 +1,7 @@
 // The same workload on SQLite: one table with the template's columns and an index for each tag. A post
 // handed to the operating system has its peer in a transaction per insert with synchronous=OFF, and a batch
-// of the engine's its peer in one transaction for every insert.
+// of the engine's its peer in one transaction for every insert. The pack, which the engine flushes to disk
+// before it returns, is measured against VACUUM as the rest runs (synchronous=OFF) and flushed as well.
 #include "StampGenerator.h"
 #include "store/TemplateTables.h"
 #include "Workloads.h"
@@ -248,6 +249,19 @@ BenchResults runSqliteWorkload(std::int64_t records, const std::string& folder)
             remove.reset();
         }
         results.addTime(figure::deletes, watch);
+    }
+    {
+        // The durable peer of the engine's pack works on a copy, so that both start from the same file.
+        const std::string durablePath = folder + "/durable.db";
+        std::filesystem::copy_file(path, durablePath);
+        {
+            Database durable(durablePath);
+            durable.run("PRAGMA synchronous=FULL");
+            const Stopwatch watch;
+            durable.run("VACUUM");
+            results.addTime(figure::packDurable, watch);
+        }
+        std::filesystem::remove(durablePath);
     }
     {
         const Stopwatch watch;

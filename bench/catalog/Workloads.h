@@ -24,7 +24,9 @@ inline const std::string openFirst = "open first";       // ms: opening the tabl
 inline const std::string deletes = "delete";             // ms: every tenth record deleted on its own
 inline const std::string pack = "pack";                  // ms: the deleted records removed for good
 inline const std::string packed = "records";             // records left after the pack
-inline const std::string memory = "peak memory";         // MB resident at the most
+// ms: the same, every file flushed to disk before it returns, as the engine's pack always is
+inline const std::string packDurable = "pack durable";
+inline const std::string memory = "peak memory"; // MB resident at the most
 } // namespace figure
 
 constexpr const char* searchedWord = "arbour";

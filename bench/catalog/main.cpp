@@ -92,6 +92,7 @@ const Row rows[] = {
     {"open and read the first record", figure::openFirst, "ms", 2, true},
     {"delete every tenth record, one by one", figure::deletes, "ms", 0, true},
     {"pack (SQLite: VACUUM)", figure::pack, "ms", 0, true},
+    {"pack flushed to disk (SQLite: VACUUM, synchronous=FULL)", figure::packDurable, "ms", 0, false},
     {"peak memory of the whole run (VmHWM)", figure::memory, "MB", 0, false},
 };
 
