@@ -301,36 +301,43 @@ void MdxIndex::applyGathered()
         return;
     std::vector<Gathered> changes = std::move(gathered_);
     gathered_.clear();
-    std::vector<std::size_t> order(changes.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    // Sorted by key, record number and arrival, the keys compared where they lie.
+    struct Change
+    {
+        std::string_view key;
+        std::uint32_t record;
+        std::uint32_t arrival;
+    };
+    std::vector<Change> mine;
     for (std::size_t t = 0; t < tags_.size(); ++t) {
         MdxTree tree = treeOf(tags_[t]);
-        std::vector<std::size_t> mine;
-        for (const std::size_t i : order)
+        mine.clear();
+        for (std::size_t i = 0; i < changes.size(); ++i)
             if (changes[i].tag == t)
-                mine.push_back(i);
+                mine.push_back({changes[i].key, changes[i].record, static_cast<std::uint32_t>(i)});
         if (mine.empty())
             continue;
-        std::stable_sort(mine.begin(), mine.end(), [&](std::size_t a, std::size_t b) {
-            const int keys = tree.compareKeys(changes[a].key, changes[b].key);
-            return keys != 0 ? keys < 0 : changes[a].record < changes[b].record;
+        const bool descending = tags_[t].shape.descending;
+        std::sort(mine.begin(), mine.end(), [descending](const Change& a, const Change& b) {
+            const int keys = a.key.compare(b.key); // as unsigned bytes
+            if (keys != 0)
+                return descending ? keys > 0 : keys < 0;
+            return a.record != b.record ? a.record < b.record : a.arrival < b.arrival;
         });
         std::vector<IndexEntry> removals;
         std::vector<IndexEntry> insertions;
         for (std::size_t first = 0; first < mine.size();) {
             std::size_t last = first;
-            while (last + 1 < mine.size() && changes[mine[last + 1]].record == changes[mine[first]].record &&
-                   changes[mine[last + 1]].key == changes[mine[first]].key)
+            while (last + 1 < mine.size() && mine[last + 1].record == mine[first].record &&
+                   mine[last + 1].key == mine[first].key)
                 ++last;
             // Arrival order within one entry: there before the first change when that takes it out.
-            const bool before = !changes[mine[first]].insert;
-            const bool after = changes[mine[last]].insert;
-            Gathered& change = changes[mine[first]];
+            const bool before = !changes[mine[first].arrival].insert;
+            const bool after = changes[mine[last].arrival].insert;
             if (before && !after)
-                removals.push_back({std::move(change.key), change.record});
+                removals.push_back({std::string(mine[first].key), mine[first].record});
             else if (!before && after)
-                insertions.push_back({std::move(change.key), change.record});
+                insertions.push_back({std::string(mine[first].key), mine[first].record});
             first = last + 1;
         }
         tree.removeSorted(removals);
