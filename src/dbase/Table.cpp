@@ -337,6 +337,7 @@ void Table::Impl::leaveEditing(Table& owner)
 void Table::Impl::showRow(std::uint32_t recordNumber)
 {
     current = recordNumber;
+    rowBatch = batchNumber;
     resetMemos();
     if (recordNumber == 0)
         row.clear();
@@ -861,6 +862,7 @@ void Table::beginBatch()
     }
     d->mapped = std::make_unique<MappedRecords>(d->dbf, d->header);
     lock.keep();
+    ++d->batchNumber;
     d->batch = true;
     if (d->memo.isOpen())
         d->memo.beginHeldChanges();

@@ -18,7 +18,7 @@ const std::string& Table::Impl::memoValue(std::size_t index)
     std::optional<std::uint32_t> block = fc::parseMemoBlock(fieldBytes(index));
     if (block && *block != 0) {
         TableLock lock(*this, false, false); // the index plays no part
-        if (state == State::Browse && current != 0) {
+        if (state == State::Browse && current != 0 && !(batch && rowBatch == batchNumber)) {
             // The row may have been rewritten by someone else since it was read, and its old blocks
             // reused: the pointer is only good together with the record as it is now.
             std::string fresh = readRecordLocked(current);

@@ -36,6 +36,10 @@ struct Table::Impl
     // unlocked by others during the batch: while it holds the table, another user who locks one of them
     // reads it only after the batch, so an edit inside the batch takes no lock of its own for them.
     bool batch = false;
+    // Batches begun by this object, and the one under way when the current row was shown: inside a batch
+    // nobody else writes, so a row the batch itself read is the record as the file holds it.
+    std::uint64_t batchNumber = 0;
+    std::uint64_t rowBatch = 0;
     std::unique_ptr<MappedRecords> mapped;
     std::uint32_t freeFrom = 0;
     std::uint32_t freeTo = 0;
