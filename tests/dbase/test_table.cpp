@@ -394,6 +394,18 @@ TEST_F(TableTest, TwoCursorsSeeEachOthersPostsAndLocks)
         editor.post();
     }
     EXPECT_EQ(browse.memoLines(Notes), (std::vector<std::string>{"third version"}));
+
+    // So is a row read before a batch of its own began: only what the batch read is as the file holds it.
+    browse.next();
+    browse.first();
+    for (const char* text : {"fourth version", "fifth version", "sixth version"}) {
+        editor.edit();
+        editor.setMemoLines(Notes, {text});
+        editor.post();
+    }
+    browse.beginBatch();
+    EXPECT_EQ(browse.memoLines(Notes), (std::vector<std::string>{"sixth version"}));
+    browse.endBatch();
 }
 
 TEST_F(TableTest, CursorsSeeRecordsAppendedElsewhereBehindDeletedOnes)
