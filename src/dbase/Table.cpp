@@ -276,7 +276,7 @@ Table::Impl::Walk Table::Impl::walkLocked(std::uint32_t from, int step, std::int
     if (wanted <= 0)
         return walk;
     const std::size_t length = header.recordLength;
-    std::string chunk;
+    std::string& chunk = walked;
     // One record first: it is usually live. Skipping goes on in large chunks.
     std::size_t batch = wanted == 1 ? 1 : std::max<std::size_t>(1, (256 * 1024) / length);
     std::int64_t at = from;
@@ -296,7 +296,9 @@ Table::Impl::Walk Table::Impl::walkLocked(std::uint32_t from, int step, std::int
                     continue;
                 ++walk.passed;
                 walk.recordNumber = static_cast<std::uint32_t>(lowest + static_cast<std::int64_t>(index));
-                if (walk.passed == wanted)
+                if (walk.passed == wanted && n == 1)
+                    row.swap(chunk); // a step: the record read is the row
+                else if (walk.passed == wanted)
                     row.assign(chunk, index * length, length);
             }
             at += step * static_cast<std::int64_t>(n);

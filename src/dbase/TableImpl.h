@@ -57,6 +57,7 @@ struct Table::Impl
     bool atEof = true;
     bool atBof = true;
     std::string row; // the current record's bytes, or the record being edited
+    std::string walked; // what a walk read last; kept so that a step does not allocate
     // The record as edit() read it. Its lock keeps every other writer off it until the post, so this is
     // what the post replaces.
     std::string editedFrom;
