@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dbase {
 
@@ -15,6 +16,16 @@ struct IndexEntry
     std::uint32_t record = 0;
 
     bool operator==(const IndexEntry&) const = default;
+};
+
+// An entry whose key lies in memory held elsewhere: a batch's changes, sorted where they were gathered.
+struct EntryRef
+{
+    std::string_view key;
+    std::uint32_t record = 0;
+
+    EntryRef(std::string_view key, std::uint32_t record) : key(key), record(record) {}
+    EntryRef(const IndexEntry& entry) : key(entry.key), record(entry.record) {} // a view of it
 };
 
 // Partial-key bounds on a tag, each compared on its own length in the tag's own order: an entry lies in

@@ -312,9 +312,12 @@ void MdxIndex::applyGathered()
     for (std::size_t t = 0; t < tags_.size(); ++t) {
         MdxTree tree = treeOf(tags_[t]);
         mine.clear();
+        const std::size_t keyLength = tags_[t].shape.keyLength;
         for (std::size_t i = 0; i < changes.size(); ++i)
-            if (changes[i].tag == t)
+            if (changes[i].tag == t) {
+                changes[i].key.resize(keyLength, ' ');
                 mine.push_back({changes[i].key, changes[i].record, static_cast<std::uint32_t>(i)});
+            }
         if (mine.empty())
             continue;
         const bool descending = tags_[t].shape.descending;
@@ -324,8 +327,8 @@ void MdxIndex::applyGathered()
                 return descending ? keys > 0 : keys < 0;
             return a.record != b.record ? a.record < b.record : a.arrival < b.arrival;
         });
-        std::vector<IndexEntry> removals;
-        std::vector<IndexEntry> insertions;
+        std::vector<EntryRef> removals;
+        std::vector<EntryRef> insertions;
         for (std::size_t first = 0; first < mine.size();) {
             std::size_t last = first;
             while (last + 1 < mine.size() && mine[last + 1].record == mine[first].record &&
@@ -335,9 +338,9 @@ void MdxIndex::applyGathered()
             const bool before = !changes[mine[first].arrival].insert;
             const bool after = changes[mine[last].arrival].insert;
             if (before && !after)
-                removals.push_back({std::string(mine[first].key), mine[first].record});
+                removals.emplace_back(mine[first].key, mine[first].record);
             else if (!before && after)
-                insertions.push_back({std::string(mine[first].key), mine[first].record});
+                insertions.emplace_back(mine[first].key, mine[first].record);
             first = last + 1;
         }
         tree.removeSorted(removals);

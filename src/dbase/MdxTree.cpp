@@ -72,24 +72,25 @@ IndexEntry MdxTree::padded(const IndexEntry& entry) const
     return result;
 }
 
-MdxTree::Boundary MdxTree::beforeEntry(const IndexEntry& entry)
+MdxTree::Boundary MdxTree::beforeEntry(EntryRef entry)
 {
     return {Boundary::Kind::BeforeEntry, entry.key, entry.record};
 }
 
-MdxTree::Boundary MdxTree::afterEntry(const IndexEntry& entry)
+MdxTree::Boundary MdxTree::afterEntry(EntryRef entry)
 {
     return {Boundary::Kind::AfterEntry, entry.key, entry.record};
 }
 
 MdxTree::Boundary MdxTree::rangeStart(const KeyRange& range)
 {
-    return {Boundary::Kind::BeforePrefix, range.start.value_or(std::string()), 0};
+    return {Boundary::Kind::BeforePrefix, range.start ? std::string_view(*range.start) : std::string_view(),
+            0};
 }
 
 MdxTree::Boundary MdxTree::rangeEnd(const KeyRange& range)
 {
-    return {Boundary::Kind::AfterPrefix, range.end.value_or(std::string()), 0};
+    return {Boundary::Kind::AfterPrefix, range.end ? std::string_view(*range.end) : std::string_view(), 0};
 }
 
 // -1 when every entry with this key lies left of the boundary, +1 when none does, 0 when the record
@@ -213,7 +214,7 @@ std::uint32_t MdxTree::childFor(const Loaded& node, std::uint32_t depth, const B
     high = runEnd;
     while (low < high) {
         const std::uint32_t mid = low + (high - low) / 2;
-        const std::optional<IndexEntry>& last = childLastEntry(node, mid, depth);
+        const IndexEntry* last = childLastEntry(node, mid, depth);
         if (!last || isLeft(boundary, last->key, last->record))
             low = mid + 1;
         else
@@ -223,16 +224,17 @@ std::uint32_t MdxTree::childFor(const Loaded& node, std::uint32_t depth, const B
 }
 
 // Many children may end in the same key (one value repeated over many pages): their last entries are
-// read once and kept on the branch's cached block, until a change below passes through the child.
-const std::optional<IndexEntry>& MdxTree::childLastEntry(const Loaded& node, std::uint32_t child,
-                                                         std::uint32_t depth)
+// read once and kept by the storage, until a change below passes through the child.
+const IndexEntry* MdxTree::childLastEntry(const Loaded& node, std::uint32_t child, std::uint32_t depth)
 {
-    std::vector<std::optional<IndexEntry>>& known = node.block->childLast;
-    if (known.size() != node.view.children())
-        known.assign(node.view.children(), std::nullopt);
-    if (!known[child])
-        known[child] = maxEntry(node.view.pointer(child), depth + 1);
-    return known[child];
+    const std::uint32_t page = node.view.pointer(child);
+    if (const IndexEntry* known = storage_.lastEntryUnder(page))
+        return known;
+    const std::optional<IndexEntry> last = maxEntry(page, depth + 1);
+    if (!last)
+        return nullptr;
+    storage_.noteLastEntryUnder(page, *last);
+    return storage_.lastEntryUnder(page);
 }
 
 std::uint32_t MdxTree::firstNotLeft(const Loaded& leaf, const Boundary& boundary) const
@@ -361,6 +363,12 @@ IndexEntry MdxTree::entryAt(const Cursor& cursor)
     return {std::string(leaf.node.view.key(leaf.index)), leaf.node.view.pointer(leaf.index)};
 }
 
+bool MdxTree::holds(const Cursor& cursor, EntryRef entry)
+{
+    const Level& leaf = cursor.levels.back();
+    return leaf.node.view.pointer(leaf.index) == entry.record && leaf.node.view.key(leaf.index) == entry.key;
+}
+
 std::optional<IndexEntry> MdxTree::atOrAfter(const Boundary& boundary)
 {
     const Cursor cursor = descend(boundary, true);
@@ -402,10 +410,17 @@ std::optional<IndexEntry> MdxTree::last(const KeyRange& range)
 }
 
 // Whether b comes after a in tag order.
-bool MdxTree::follows(const IndexEntry& b, const IndexEntry& a) const
+bool MdxTree::follows(EntryRef b, EntryRef a) const
 {
     const int order = compareKeys(b.key, a.key);
     return order > 0 || (order == 0 && b.record > a.record);
+}
+
+void MdxTree::requireKeyLength(EntryRef entry) const
+{
+    if (entry.key.size() != shape_.keyLength)
+        throw std::logic_error("tag " + tagName_ + ": a key of " + std::to_string(entry.key.size()) +
+                               " bytes for keys of " + std::to_string(shape_.keyLength));
 }
 
 // Steps through a tag by value must make progress even in a damaged file, or a caller's loop would never
@@ -661,19 +676,17 @@ void MdxTree::noteChangeAlong(const std::vector<Level>& path, const IndexEntry& 
 {
     for (const Level& level : path) {
         const std::uint32_t page = level.node.page;
-        if (std::find(written_.begin(), written_.end(), page) == written_.end())
-            storage_.counts().add(page, inserted ? 1 : -1);
-        const MdxBlockPtr block = storage_.cached(page);
-        if (!block)
-            continue;
-        if (level.index >= block->childLast.size() || !block->childLast[level.index])
-            continue;
+        if (std::find(written_.begin(), written_.end(), page) != written_.end())
+            continue; // what was written is counted and noted
+        storage_.counts().add(page, inserted ? 1 : -1);
         // The subtree gained or lost just this entry: its last entry moves only when this one is or was it.
-        std::optional<IndexEntry>& last = block->childLast[level.index];
+        const IndexEntry* last = storage_.lastEntryUnder(page);
+        if (!last)
+            continue;
         if (inserted && follows(entry, *last))
-            last = entry;
+            storage_.noteLastEntryUnder(page, entry);
         else if (!inserted && entry == *last)
-            last.reset();
+            storage_.forgetLastEntryUnder(page);
     }
 }
 
@@ -699,9 +712,14 @@ void MdxTree::write(std::uint32_t page, const MdxNode& node)
     written_.push_back(page);
     MdxCounts& counts = storage_.counts();
     if (node.leaf) {
+        if (node.count() > 0)
+            storage_.noteLastEntryUnder(page, {node.keys.back(), node.pointers.back()});
         counts.set(page, node.count());
         return;
     }
+    // Children are written before their parent: the last child's entry is current when known.
+    if (const IndexEntry* last = storage_.lastEntryUnder(node.pointers.back()))
+        storage_.noteLastEntryUnder(page, *last);
     std::uint64_t sum = 0;
     for (const std::uint32_t child : node.pointers) {
         const std::uint32_t entries = counts.get(child);
@@ -718,7 +736,11 @@ void MdxTree::writeLeaf(std::uint32_t page, const MdxBlock::Bytes& bytes)
 {
     storage_.write(page, bytes);
     written_.push_back(page);
-    storage_.counts().set(page, mdx::get32(&bytes[mdx::entryCountOffset]));
+    const MdxPageView view(storage_, bytes.data(), page, shape_);
+    if (view.count() > 0)
+        storage_.noteLastEntryUnder(
+            page, {std::string(view.key(view.count() - 1)), view.pointer(view.count() - 1)});
+    storage_.counts().set(page, view.count());
 }
 
 bool MdxTree::underfull(const MdxNode& node) const
@@ -905,12 +927,12 @@ void MdxTree::noteCountAlong(const std::vector<Level>& path, int change)
     }
 }
 
-void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
+void MdxTree::insertSorted(const std::vector<EntryRef>& entries)
 {
+    std::for_each(entries.begin(), entries.end(), [this](EntryRef entry) { requireKeyLength(entry); });
     for (std::size_t i = 0; i < entries.size();) {
-        const IndexEntry first = padded(entries[i]);
         written_.clear();
-        const Cursor cursor = descend(beforeEntry(first), false);
+        const Cursor cursor = descend(beforeEntry(entries[i]), false);
         const Level& leaf = cursor.levels.back();
         const MdxPageView& view = leaf.node.view;
         const std::uint32_t count = view.count();
@@ -921,16 +943,17 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
                         [](const Level& level) { return level.index == level.node.view.count(); });
         // At the end of another leaf the entry may belong to the next one: one by one.
         if (shape_.unique || (leaf.index >= count && !rightmost)) {
-            insert(entries[i++]);
+            insert({std::string(entries[i].key), entries[i].record});
+            ++i;
             continue;
         }
         // The entries that fall before the leaf's last entry (or after it, in the last leaf), as many as two
         // pages hold: a leaf that overflows splits in two.
-        std::vector<std::pair<std::uint32_t, IndexEntry>> added; // before which entry of the leaf
+        std::vector<std::pair<std::uint32_t, EntryRef>> added; // before which entry of the leaf
         std::uint32_t from = leaf.index;
-        std::optional<IndexEntry> previous;
+        std::optional<EntryRef> previous;
         for (; i < entries.size() && count + added.size() < 2u * shape_.capacity; ++i) {
-            IndexEntry entry = padded(entries[i]);
+            const EntryRef entry = entries[i];
             if (previous && !follows(entry, *previous))
                 break; // not in order: the rest goes on from a new descent
             const Boundary boundary = beforeEntry(entry);
@@ -949,7 +972,7 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
             from = low;
             if (low < count && view.key(low) == entry.key && view.pointer(low) == entry.record)
                 continue; // there already
-            added.emplace_back(low, std::move(entry));
+            added.emplace_back(low, entry);
         }
         if (added.empty())
             continue;
@@ -957,17 +980,17 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
         if (count + added.size() > shape_.capacity) {
             MdxNode grown;
             std::size_t next = 0;
-            const auto take = [&](std::uint32_t record, std::string key) {
+            const auto take = [&](std::uint32_t record, std::string_view key) {
                 grown.pointers.push_back(record);
-                grown.keys.push_back(std::move(key));
+                grown.keys.emplace_back(key);
             };
             for (std::uint32_t k = 0; k < count; ++k) {
                 for (; next < added.size() && added[next].first == k; ++next)
-                    take(added[next].second.record, std::move(added[next].second.key));
-                take(view.pointer(k), std::string(view.key(k)));
+                    take(added[next].second.record, added[next].second.key);
+                take(view.pointer(k), view.key(k));
             }
             for (; next < added.size(); ++next)
-                take(added[next].second.record, std::move(added[next].second.key));
+                take(added[next].second.record, added[next].second.key);
             const bool append = rightmost && added.front().first == count;
             storeGrown(cursor.levels, cursor.levels.size() - 1, std::move(grown), append);
             noteCountAlong(cursor.levels, static_cast<int>(added.size()));
@@ -1001,19 +1024,19 @@ void MdxTree::insertSorted(const std::vector<IndexEntry>& entries)
 
 void MdxTree::forgetLastEntriesAlong(const std::vector<Level>& path)
 {
+    // The last entry below moved on; pages written meanwhile noted theirs.
     for (const Level& level : path)
-        if (const MdxBlockPtr block = storage_.cached(level.node.page);
-            block && level.index < block->childLast.size())
-            block->childLast[level.index].reset(); // the last entry below moved on
+        if (std::find(written_.begin(), written_.end(), level.node.page) == written_.end())
+            storage_.forgetLastEntryUnder(level.node.page);
 }
 
-void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
+void MdxTree::removeSorted(const std::vector<EntryRef>& entries)
 {
+    std::for_each(entries.begin(), entries.end(), [this](EntryRef entry) { requireKeyLength(entry); });
     for (std::size_t i = 0; i < entries.size();) {
-        const IndexEntry first = padded(entries[i]);
         written_.clear();
-        const Cursor cursor = descend(beforeEntry(first), true);
-        if (!cursor.valid || entryAt(cursor) != first) {
+        const Cursor cursor = descend(beforeEntry(entries[i]), true);
+        if (!cursor.valid || !holds(cursor, entries[i])) {
             ++i; // not there
             continue;
         }
@@ -1027,13 +1050,14 @@ void MdxTree::removeSorted(const std::vector<IndexEntry>& entries)
         const bool mayEmpty =
             cursor.levels.size() == 1 || cursor.levels[cursor.levels.size() - 2].node.view.count() > 0;
         if (count == 1 && !mayEmpty) {
-            remove(entries[i++]);
+            remove({std::string(entries[i].key), entries[i].record});
+            ++i;
             continue;
         }
         std::vector<std::uint32_t> removed{leaf.index};
         ++i;
         for (; i < entries.size() && (mayEmpty || removed.size() + 1 < count); ++i) {
-            const IndexEntry entry = padded(entries[i]);
+            const EntryRef entry = entries[i];
             const Boundary boundary = beforeEntry(entry);
             std::uint32_t low = removed.back() + 1;
             std::uint32_t high = count;

@@ -57,9 +57,10 @@ public:
     // Many entries at once, in tag order, each as insert and remove would take it, after one descent for
     // all that fall inside one leaf: inserts before the leaf's last entry (or after it, in the last leaf) go
     // in together, up to as many as make two pages of the leaf, which then splits; removals go out together,
-    // the keys above following when the leaf's last entry is among them. The others go one by one.
-    void insertSorted(const std::vector<IndexEntry>& entries);
-    void removeSorted(const std::vector<IndexEntry>& entries);
+    // the keys above following when the leaf's last entry is among them. The others go one by one. Every
+    // key has the tag's key length.
+    void insertSorted(const std::vector<EntryRef>& entries);
+    void removeSorted(const std::vector<EntryRef>& entries);
 
     bool empty();
     std::uint32_t firstLeaf();
@@ -108,12 +109,12 @@ private:
             AfterPrefix
         };
         Kind kind;
-        std::string key;
+        std::string_view key; // held by the caller while the boundary is in use
         std::uint32_t record = 0;
     };
 
-    static Boundary beforeEntry(const IndexEntry& entry);
-    static Boundary afterEntry(const IndexEntry& entry);
+    static Boundary beforeEntry(EntryRef entry);
+    static Boundary afterEntry(EntryRef entry);
     static Boundary rangeStart(const KeyRange& range);
     static Boundary rangeEnd(const KeyRange& range);
 
@@ -123,7 +124,8 @@ private:
     bool withinStart(const IndexEntry& entry, const KeyRange& range) const;
     bool withinEnd(const IndexEntry& entry, const KeyRange& range) const;
     IndexEntry padded(const IndexEntry& entry) const;
-    bool follows(const IndexEntry& b, const IndexEntry& a) const;
+    bool follows(EntryRef b, EntryRef a) const;
+    void requireKeyLength(EntryRef entry) const;
     void requireOrder(const IndexEntry& earlier, const IndexEntry& later) const;
 
     std::uint32_t height();
@@ -133,8 +135,8 @@ private:
 
     std::optional<IndexEntry> maxEntry(std::uint32_t page, std::uint32_t depth);
     std::uint32_t childFor(const Loaded& node, std::uint32_t depth, const Boundary& boundary);
-    const std::optional<IndexEntry>& childLastEntry(const Loaded& node, std::uint32_t child,
-                                                    std::uint32_t depth);
+    // Null for an empty subtree.
+    const IndexEntry* childLastEntry(const Loaded& node, std::uint32_t child, std::uint32_t depth);
     std::uint32_t firstNotLeft(const Loaded& leaf, const Boundary& boundary) const;
     Cursor descend(const Boundary& boundary, bool toNextLeaf);
     void descendEdge(Cursor& cursor, std::uint32_t page, bool rightmost);
@@ -144,6 +146,8 @@ private:
     Cursor leftmost();
     Cursor rightmost();
     static IndexEntry entryAt(const Cursor& cursor);
+    // Whether a valid cursor stands on the entry.
+    static bool holds(const Cursor& cursor, EntryRef entry);
     std::optional<IndexEntry> atOrAfter(const Boundary& boundary);
     std::optional<IndexEntry> firstFrom(const Boundary& boundary, const IndexEntry& position,
                                         const KeyRange& range, bool strictlyAfter);
