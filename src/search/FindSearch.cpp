@@ -55,14 +55,32 @@ void FindSearch::setText(const QString& text)
     m_day = readFilterDate(text, m_dateFormat(), &m_textIsDate);
 }
 
-bool FindSearch::MatchField(int column)
+const store::UpperTextFinder& FindSearch::finder()
 {
-    if (column < firstField() || column > lastField() || m_table.recordNumber() == 0)
-        return false;
     if (m_finderText != SearchText) {
         m_finder = store::UpperTextFinder(SearchText);
         m_finderText = SearchText;
     }
+    return m_finder;
+}
+
+// The text columns' stored bytes lie together in the record: one look over all of them (and the other
+// columns between them) tells for most records that no text column holds the text.
+bool FindSearch::textMayMatch()
+{
+    if (lastField() < firstField() || m_table.recordNumber() == 0)
+        return false;
+    const std::string_view first = m_table.storedBytes(static_cast<std::size_t>(firstField()));
+    const std::string_view last = m_table.storedBytes(static_cast<std::size_t>(lastField()));
+    return finder().in(
+        std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())));
+}
+
+bool FindSearch::MatchField(int column)
+{
+    if (column < firstField() || column > lastField() || m_table.recordNumber() == 0)
+        return false;
+    finder();
     const auto index = static_cast<std::size_t>(column);
     switch (classOf(m_table.fieldDescriptor(index))) {
     case FieldClass::Text:
@@ -108,9 +126,15 @@ bool FindSearch::MatchRecord()
         CurrentField = m_field;
         return true;
     }
+    const bool inText = textMayMatch();
+    const auto mayMatch = [&](int column) {
+        return (inText ||
+                classOf(m_table.fieldDescriptor(static_cast<std::size_t>(column))) != FieldClass::Text) &&
+               MatchField(column);
+    };
     if (Forward) {
         for (int column = CurrentField; column <= lastField(); ++column)
-            if (MatchField(column)) {
+            if (mayMatch(column)) {
                 CurrentField = column;
                 return true;
             }
@@ -118,7 +142,7 @@ bool FindSearch::MatchRecord()
         return false;
     }
     for (int column = std::min(CurrentField, lastField()); column >= firstField(); --column)
-        if (MatchField(column)) {
+        if (mayMatch(column)) {
             CurrentField = column;
             return true;
         }

@@ -72,6 +72,8 @@ private:
     bool atBoundary() const { return m_table.eof() || m_table.bof(); }
     int firstField() const;
     int lastField() const;
+    const store::UpperTextFinder& finder();
+    bool textMayMatch();
 
     dbase::Table& m_table;
     std::function<int()> m_dateFormat;

@@ -38,7 +38,8 @@ UpperTextFinder::UpperTextFinder(const QString& upperText)
         const QString form = fromTableText(std::string(1, static_cast<char>(byte))).toUpper();
         forms_[byte].assign(reinterpret_cast<const char16_t*>(form.utf16()),
                             static_cast<std::size_t>(form.size()));
-        starts_[byte] = !wanted_.empty() && forms_[byte].find(wanted_.front()) != std::u16string::npos;
+        if (!wanted_.empty() && forms_[byte].find(wanted_.front()) != std::u16string::npos)
+            starts_.push_back(static_cast<char>(byte));
     }
 }
 
@@ -51,15 +52,24 @@ bool UpperTextFinder::in(std::string_view text) const
 {
     if (wanted_.empty())
         return true;
-    for (std::size_t byte = 0; byte < text.size(); ++byte) {
-        const auto c = static_cast<unsigned char>(text[byte]);
-        if (!starts_[c])
-            continue;
-        const std::u16string& form = forms_[c];
-        for (std::size_t unit = 0; unit < form.size(); ++unit)
-            if (form[unit] == wanted_.front() && matchesAt(text, byte, unit))
+    if (text.empty())
+        return false;
+    for (const char start : starts_)
+        for (const char *at = text.data(), *end = text.data() + text.size();
+             (at = static_cast<const char*>(std::memchr(at, start, static_cast<std::size_t>(end - at))));
+             ++at)
+            if (startsMatch(text, static_cast<std::size_t>(at - text.data())))
                 return true;
-    }
+    return false;
+}
+
+// Whether a match starts in the upper-cased form of the given byte.
+bool UpperTextFinder::startsMatch(std::string_view text, std::size_t byte) const
+{
+    const std::u16string& form = forms_[static_cast<unsigned char>(text[byte])];
+    for (std::size_t unit = 0; unit < form.size(); ++unit)
+        if (form[unit] == wanted_.front() && matchesAt(text, byte, unit))
+            return true;
     return false;
 }
 

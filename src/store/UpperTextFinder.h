@@ -24,13 +24,15 @@ public:
 
 private:
     bool matchesAt(std::string_view text, std::size_t byte, std::size_t unit) const;
+    bool startsMatch(std::string_view text, std::size_t byte) const;
 
     std::u16string wanted_;
     bool spansLines_ = false;
     // Each byte's character upper-cased, in UTF-16 units (at most a few).
     std::array<std::u16string, 256> forms_;
-    // The bytes whose upper-cased form holds the first unit of the wanted text.
-    std::array<bool, 256> starts_{};
+    // The bytes whose upper-cased form holds the first unit of the wanted text: a few at most, so that a
+    // search jumps from one to the next with memchr.
+    std::string starts_;
 };
 
 } // namespace store

@@ -201,6 +201,46 @@ TEST(Find, FieldKindsDecideWhatMatches)
     }
 }
 
+// All fields at once: the text columns are looked at together first, then one by one. A text that runs
+// from one column into the next lies in neither; numbers, dates and memos match without any text column.
+TEST(Find, AllFieldsFindWhatOneFieldHolds)
+{
+    const auto fieldWidth = [](int column) {
+        SearchCatalog catalog;
+        return catalog.browse().fieldDescriptor(static_cast<std::size_t>(column)).length;
+    };
+    const QString filledDescription = QString(fieldWidth(column::description) - 3, QLatin1Char('x')) + "HAR";
+    struct Case
+    {
+        const char* name;
+        Stamp stamp;
+        QString text;
+        bool matches;
+        int field;
+    } cases[] = {
+        {"across two columns", {.description = filledDescription, .country = "BOUR"}, "HARBOUR", false, 0},
+        {"in the second of them",
+         {.description = "Mint", .country = "Harbour"},
+         "HARBOUR",
+         true,
+         column::country},
+        {"a number", {.description = "Mint", .cost = 12.5}, "12.5", true, column::cost},
+        {"a date", {.issued = QDate(1990, 3, 15)}, "03/15/1990", true, column::issued},
+        {"a memo", {.description = "Mint", .notes = {"with a flaw"}}, "FLAW", true, column::notes},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SearchCatalog catalog;
+        catalog.add(test.stamp);
+        FindSearch search(catalog.browse());
+        search.setText(test.text);
+        ASSERT_EQ(search.Find(true), test.matches ? Outcome::Found : Outcome::NotFound);
+        if (test.matches) {
+            EXPECT_EQ(search.CurrentField, test.field);
+        }
+    }
+}
+
 TEST(Find, AMatchInAMemoIsLocated)
 {
     SearchCatalog catalog;
