@@ -422,10 +422,17 @@ MdxBlockPtr MdxStorage::read(std::uint32_t page)
     const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
     if (got < static_cast<ssize_t>(mdx::blockBytes))
         damaged("page " + std::to_string(page) + " cannot be read");
-    MdxBlockPtr wanted;
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(got) / mdx::blockBytes; ++i) {
+    // Pages cached when the read was made are newer than what it brought: they are left out. That is
+    // decided before anything goes in, since making room may write a dirty one and drop it from the cache.
+    std::vector<bool> fresh(static_cast<std::size_t>(got) / mdx::blockBytes, true);
+    for (std::uint32_t i = 1; i < fresh.size(); ++i) {
         const std::uint32_t at = page + i * mdx::pagesPerBlock;
-        if (i > 0 && (findSlot(at) || at >= endPage_))
+        fresh[i] = at < endPage_ && !findSlot(at);
+    }
+    MdxBlockPtr wanted;
+    for (std::uint32_t i = 0; i < fresh.size(); ++i) {
+        const std::uint32_t at = page + i * mdx::pagesPerBlock;
+        if (!fresh[i])
             continue;
         auto block = std::make_shared<MdxBlock>();
         std::memcpy(block->bytes.data(), buffer.data() + static_cast<std::size_t>(i) * mdx::blockBytes,
