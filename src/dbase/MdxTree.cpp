@@ -1107,6 +1107,14 @@ void MdxTree::removeSorted(const std::vector<EntryRef>& entries)
 void MdxTree::rebalance(MdxNode& parent, std::uint32_t child, MdxNode& node, std::uint32_t page,
                         std::uint32_t depth)
 {
+    if (node.leaf && node.count() == 0) {
+        // An emptied leaf just goes: its sibling and the sibling's key stay as they are. The last child
+        // has no key of its own; its left neighbour's key goes instead.
+        release(page);
+        parent.keys.erase(parent.keys.begin() + (child < parent.count() ? child : child - 1));
+        parent.pointers.erase(parent.pointers.begin() + child);
+        return;
+    }
     const bool nodeIsLeft = child == 0;
     const std::uint32_t leftIndex = nodeIsLeft ? 0 : child - 1;
     const std::uint32_t siblingPage = parent.pointers[nodeIsLeft ? 1 : child - 1];
