@@ -270,6 +270,7 @@ void MdxIndex::abandonUpdate()
         return;
     updateDepth_ = 0;
     gathered_.clear();
+    gatheredKeys_.clear();
     storage_->abandonUpdate();
     loadTags();
 }
@@ -285,10 +286,14 @@ bool MdxIndex::gathers(const TagState& tag) const
     return gathering_ && updateDepth_ > 0 && !tag.shape.unique;
 }
 
-void MdxIndex::gather(std::size_t tag, bool insert, std::string key, std::uint32_t record)
+void MdxIndex::gather(std::size_t tag, bool insert, std::string_view key, std::uint32_t record)
 {
     constexpr std::size_t maxGathered = 32768;
-    gathered_.push_back({static_cast<std::uint32_t>(tag), insert, std::move(key), record});
+    const std::size_t keyLength = tags_[tag].shape.keyLength;
+    key = key.substr(0, keyLength);
+    gathered_.push_back({static_cast<std::uint32_t>(tag), insert, gatheredKeys_.size(), record});
+    gatheredKeys_.append(key);
+    gatheredKeys_.append(keyLength - key.size(), ' ');
     if (gathered_.size() >= maxGathered)
         applyGathered();
 }
@@ -301,9 +306,13 @@ void MdxIndex::applyGathered()
         return;
     std::vector<Gathered> changes = std::move(gathered_);
     gathered_.clear();
-    // Sorted by key, record number and arrival, the keys compared where they lie.
+    const std::string keys = std::move(gatheredKeys_);
+    gatheredKeys_.clear();
+    // Sorted by key, record number and arrival, the keys compared where they lie; most comparisons end
+    // in the first eight bytes, taken as one number.
     struct Change
     {
+        std::uint64_t head;
         std::string_view key;
         std::uint32_t record;
         std::uint32_t arrival;
@@ -315,16 +324,21 @@ void MdxIndex::applyGathered()
         const std::size_t keyLength = tags_[t].shape.keyLength;
         for (std::size_t i = 0; i < changes.size(); ++i)
             if (changes[i].tag == t) {
-                changes[i].key.resize(keyLength, ' ');
-                mine.push_back({changes[i].key, changes[i].record, static_cast<std::uint32_t>(i)});
+                const std::string_view key(keys.data() + changes[i].keyAt, keyLength);
+                std::uint64_t head = 0;
+                for (std::size_t b = 0; b < 8; ++b)
+                    head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+                mine.push_back({head, key, changes[i].record, static_cast<std::uint32_t>(i)});
             }
         if (mine.empty())
             continue;
         const bool descending = tags_[t].shape.descending;
         std::sort(mine.begin(), mine.end(), [descending](const Change& a, const Change& b) {
-            const int keys = a.key.compare(b.key); // as unsigned bytes
-            if (keys != 0)
-                return descending ? keys > 0 : keys < 0;
+            if (a.head != b.head)
+                return descending ? a.head > b.head : a.head < b.head;
+            const int order = a.key.compare(b.key); // as unsigned bytes
+            if (order != 0)
+                return descending ? order > 0 : order < 0;
             return a.record != b.record ? a.record < b.record : a.arrival < b.arrival;
         });
         std::vector<EntryRef> removals;
@@ -637,6 +651,7 @@ void MdxIndex::rebuild(RebuildKeys& keys)
         throw std::logic_error("index rebuilt from keys gathered for other tags");
     changing([&] {
         gathered_.clear(); // the records say it all
+        gatheredKeys_.clear();
         storage_->resetBlocks();
         // First a sound file of empty tags, so that a rebuild killed halfway leaves a file that opens.
         for (TagState& tag : tags_) {
@@ -703,7 +718,7 @@ bool MdxIndex::changeEveryTag(std::uint32_t record, const RecordSource& values, 
         std::vector<std::string> keys = keysOf(record, values);
         for (std::size_t i = 0; i < tags_.size(); ++i) {
             if (gathers(tags_[i])) {
-                gather(i, insert, std::move(keys[i]), record);
+                gather(i, insert, keys[i], record);
                 continue;
             }
             MdxTree tree = treeOf(tags_[i]);
@@ -752,8 +767,8 @@ bool MdxIndex::updateRecord(std::uint32_t record, const RecordSource& before, co
             changed = true;
             if (gathers(*change.tag)) {
                 const auto index = static_cast<std::size_t>(change.tag - tags_.data());
-                gather(index, false, std::move(change.oldKey), record);
-                gather(index, true, std::move(change.newKey), record);
+                gather(index, false, change.oldKey, record);
+                gather(index, true, change.newKey, record);
                 continue;
             }
             MdxTree tree = treeOf(*change.tag);

@@ -228,7 +228,7 @@ private:
     template <class Change>
     void changing(Change&& change);
     bool gathers(const TagState& tag) const;
-    void gather(std::size_t tag, bool insert, std::string key, std::uint32_t record);
+    void gather(std::size_t tag, bool insert, std::string_view key, std::uint32_t record);
     void applyGathered();
     void noteChange(TagState& tag, const MdxTree& tree);
     bool changeEntry(std::string_view tag, const std::function<bool(MdxTree&)>& change);
@@ -246,11 +246,12 @@ private:
     {
         std::uint32_t tag;
         bool insert;
-        std::string key;
+        std::size_t keyAt; // in gatheredKeys_, at its tag's key length
         std::uint32_t record;
     };
     bool gathering_ = false;
     std::vector<Gathered> gathered_;
+    std::string gatheredKeys_;
 };
 
 } // namespace dbase
