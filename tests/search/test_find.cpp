@@ -133,8 +133,16 @@ TEST(Find, StepsThroughFieldsRecordsAndLetters)
     }
 }
 
+// All fields at once look at the text columns together first, then one by one: a text that runs from one
+// column into the next lies in neither, and numbers, dates and memos match without any text column.
 TEST(Find, FieldKindsDecideWhatMatches)
 {
+    const auto descriptionWidth = [] {
+        SearchCatalog catalog;
+        return catalog.browse().fieldDescriptor(column::description).length;
+    };
+    const QString filledDescription = QString(descriptionWidth() - 3, QLatin1Char('x')) + "HAR";
+    constexpr int all = FindSearch::AllFields;
     struct Case
     {
         const char* name;
@@ -143,6 +151,7 @@ TEST(Find, FieldKindsDecideWhatMatches)
         int field;
         bool skipMemos;
         bool matches;
+        int foundIn = -1; // the field a search of all fields stops at
     } cases[] = {
         {"a number equals the text", {.cost = 12.5}, "12.5", column::cost, false, true},
         {"a number never matches a text that is no number",
@@ -188,6 +197,34 @@ TEST(Find, FieldKindsDecideWhatMatches)
         {"memos can be left out", {.notes = {"with a flaw"}}, "flaw", FindSearch::AllFields, true, false},
         {"all fields include memos", {.notes = {"with a flaw"}}, "flaw", FindSearch::AllFields, false, true},
         {"pictures never match", {}, "", 29, false, false},
+        {"all fields: not across two columns",
+         {.description = filledDescription, .country = "BOUR"},
+         "HARBOUR",
+         all,
+         false,
+         false},
+        {"all fields: the second of them",
+         {.description = "Mint", .country = "Harbour"},
+         "HARBOUR",
+         all,
+         false,
+         true,
+         column::country},
+        {"all fields: a number",
+         {.description = "Mint", .cost = 12.5},
+         "12.5",
+         all,
+         false,
+         true,
+         column::cost},
+        {"all fields: a date",
+         {.issued = QDate(1990, 3, 15)},
+         "03/15/1990",
+         all,
+         false,
+         true,
+         column::issued},
+        {"all fields: a memo", {.notes = {"with a flaw"}}, "FLAW", all, false, true, column::notes},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -198,45 +235,8 @@ TEST(Find, FieldKindsDecideWhatMatches)
         search.setSkipMemos(test.skipMemos);
         search.setText(test.text);
         EXPECT_EQ(search.Find(true), test.matches ? Outcome::Found : Outcome::NotFound);
-    }
-}
-
-// All fields at once: the text columns are looked at together first, then one by one. A text that runs
-// from one column into the next lies in neither; numbers, dates and memos match without any text column.
-TEST(Find, AllFieldsFindWhatOneFieldHolds)
-{
-    const auto fieldWidth = [](int column) {
-        SearchCatalog catalog;
-        return catalog.browse().fieldDescriptor(static_cast<std::size_t>(column)).length;
-    };
-    const QString filledDescription = QString(fieldWidth(column::description) - 3, QLatin1Char('x')) + "HAR";
-    struct Case
-    {
-        const char* name;
-        Stamp stamp;
-        QString text;
-        bool matches;
-        int field;
-    } cases[] = {
-        {"across two columns", {.description = filledDescription, .country = "BOUR"}, "HARBOUR", false, 0},
-        {"in the second of them",
-         {.description = "Mint", .country = "Harbour"},
-         "HARBOUR",
-         true,
-         column::country},
-        {"a number", {.description = "Mint", .cost = 12.5}, "12.5", true, column::cost},
-        {"a date", {.issued = QDate(1990, 3, 15)}, "03/15/1990", true, column::issued},
-        {"a memo", {.description = "Mint", .notes = {"with a flaw"}}, "FLAW", true, column::notes},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        SearchCatalog catalog;
-        catalog.add(test.stamp);
-        FindSearch search(catalog.browse());
-        search.setText(test.text);
-        ASSERT_EQ(search.Find(true), test.matches ? Outcome::Found : Outcome::NotFound);
-        if (test.matches) {
-            EXPECT_EQ(search.CurrentField, test.field);
+        if (test.foundIn >= 0) {
+            EXPECT_EQ(search.CurrentField, test.foundIn);
         }
     }
 }
