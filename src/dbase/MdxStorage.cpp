@@ -304,8 +304,8 @@ void MdxStorage::abandonUpdate()
 {
     if (!updating_)
         return;
-    // Clean blocks go too, with the last entries under pages: they may have been learnt from the changes
-    // now forgotten, and so may the counts.
+    // Clean blocks go too: what they know of their subtrees (last entries) may have been learnt from the
+    // changes now forgotten, and so may the counts.
     clearCache();
     glancedBlocks_ = 0;
     outlines_.forget(); // they may have followed writes that are now forgotten
@@ -525,7 +525,6 @@ void MdxStorage::clearCache()
     std::fill(table_.begin(), table_.end(), 0);
     hand_ = 0;
     dirty_.clear();
-    lastEntries_.clear();
     // Thousands of freed blocks would stay with the process, to be counted against every later step.
     if (large)
         mdx::releaseFreedMemory();
@@ -540,29 +539,9 @@ void MdxStorage::write(std::uint32_t page, const MdxBlock::Bytes& bytes)
     block->bytes = bytes;
     glancedBlocks_ = 0;
     outlines_.forgetBlock(blockIndex(page));
-    lastEntries_.erase(page);
     insert(page, std::move(block), true);
     if (dirty_.size() > capacity_ / 2)
         flushBlocks();
-}
-
-const IndexEntry* MdxStorage::lastEntryUnder(std::uint32_t page) const
-{
-    const auto found = lastEntries_.find(page);
-    return found == lastEntries_.end() ? nullptr : &found->second;
-}
-
-void MdxStorage::noteLastEntryUnder(std::uint32_t page, IndexEntry entry)
-{
-    // A bound on the memory: a tag of a million entries has tens of thousands of pages. A quarter goes at a
-    // time, whichever comes first, so that what the descents under way use is mostly kept.
-    constexpr std::size_t maxKnown = 16384;
-    if (lastEntries_.size() >= maxKnown) {
-        auto known = lastEntries_.begin();
-        while (known != lastEntries_.end() && lastEntries_.size() > maxKnown * 3 / 4)
-            known = lastEntries_.erase(known);
-    }
-    lastEntries_.insert_or_assign(page, std::move(entry));
 }
 
 void MdxStorage::writeThrough(std::uint32_t firstPage, const std::uint8_t* bytes, std::size_t blocks)
@@ -578,7 +557,6 @@ void MdxStorage::writeThrough(std::uint32_t firstPage, const std::uint8_t* bytes
             eraseSlot(page);
         }
         outlines_.forgetBlock(blockIndex(page));
-        lastEntries_.erase(page);
     }
     glancedBlocks_ = 0;
     markUpdating();

@@ -11,17 +11,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dbase {
 
 // One 1024-byte block of an index file as the cache holds it. Blocks are never changed in place: a write
-// replaces the cached block.
+// replaces the cached block, so what is noted on a block always describes its bytes.
 struct MdxBlock
 {
     using Bytes = std::array<std::uint8_t, mdx::blockBytes>;
     Bytes bytes{};
+    // The last entry under each child of a branch, while known.
+    mutable std::vector<std::optional<IndexEntry>> childLast;
 };
 using MdxBlockPtr = std::shared_ptr<const MdxBlock>;
 
@@ -98,14 +99,6 @@ public:
     // Writes what has changed so far, header included (still marked as updating).
     void flush();
 
-    // The last entry under a page, while known. A descent through a run of pages that end in one key asks
-    // for it at every step, so it is kept apart from the cached blocks: it outlives a block dropped from the
-    // cache and a parent written anew. Writing a page forgets its own (the tree notes it again from what it
-    // wrote); the tree forgets those of the pages above a change that moves their last entry.
-    const IndexEntry* lastEntryUnder(std::uint32_t page) const;
-    void noteLastEntryUnder(std::uint32_t page, IndexEntry entry);
-    void forgetLastEntryUnder(std::uint32_t page) { lastEntries_.erase(page); }
-
     // What is known of the number of entries under each page; a change keeps it current.
     MdxCounts& counts() { return *counts_; }
     // Counting is done with the outlines: they go until the next count needs them.
@@ -165,7 +158,6 @@ private:
     std::uint32_t glancedFirst_ = 0;
     std::uint32_t glancedBlocks_ = 0;
     MdxOutlines outlines_;
-    std::unordered_map<std::uint32_t, IndexEntry> lastEntries_;
 
     bool interrupted_ = false;
     bool updating_ = false;

@@ -214,7 +214,7 @@ std::uint32_t MdxTree::childFor(const Loaded& node, std::uint32_t depth, const B
     high = runEnd;
     while (low < high) {
         const std::uint32_t mid = low + (high - low) / 2;
-        const IndexEntry* last = childLastEntry(node, mid, depth);
+        const std::optional<IndexEntry>& last = childLastEntry(node, mid, depth);
         if (!last || isLeft(boundary, last->key, last->record))
             low = mid + 1;
         else
@@ -224,17 +224,16 @@ std::uint32_t MdxTree::childFor(const Loaded& node, std::uint32_t depth, const B
 }
 
 // Many children may end in the same key (one value repeated over many pages): their last entries are
-// read once and kept by the storage, until a change below passes through the child.
-const IndexEntry* MdxTree::childLastEntry(const Loaded& node, std::uint32_t child, std::uint32_t depth)
+// read once and kept on the branch's cached block, until a change below passes through the child.
+const std::optional<IndexEntry>& MdxTree::childLastEntry(const Loaded& node, std::uint32_t child,
+                                                         std::uint32_t depth)
 {
-    const std::uint32_t page = node.view.pointer(child);
-    if (const IndexEntry* known = storage_.lastEntryUnder(page))
-        return known;
-    const std::optional<IndexEntry> last = maxEntry(page, depth + 1);
-    if (!last)
-        return nullptr;
-    storage_.noteLastEntryUnder(page, *last);
-    return storage_.lastEntryUnder(page);
+    std::vector<std::optional<IndexEntry>>& known = node.block->childLast;
+    if (known.size() != node.view.children())
+        known.assign(node.view.children(), std::nullopt);
+    if (!known[child])
+        known[child] = maxEntry(node.view.pointer(child), depth + 1);
+    return known[child];
 }
 
 std::uint32_t MdxTree::firstNotLeft(const Loaded& leaf, const Boundary& boundary) const
@@ -676,17 +675,19 @@ void MdxTree::noteChangeAlong(const std::vector<Level>& path, const IndexEntry& 
 {
     for (const Level& level : path) {
         const std::uint32_t page = level.node.page;
-        if (std::find(written_.begin(), written_.end(), page) != written_.end())
-            continue; // what was written is counted and noted
-        storage_.counts().add(page, inserted ? 1 : -1);
-        // The subtree gained or lost just this entry: its last entry moves only when this one is or was it.
-        const IndexEntry* last = storage_.lastEntryUnder(page);
-        if (!last)
+        if (std::find(written_.begin(), written_.end(), page) == written_.end())
+            storage_.counts().add(page, inserted ? 1 : -1);
+        const MdxBlockPtr block = storage_.cached(page);
+        if (!block)
             continue;
+        if (level.index >= block->childLast.size() || !block->childLast[level.index])
+            continue;
+        // The subtree gained or lost just this entry: its last entry moves only when this one is or was it.
+        std::optional<IndexEntry>& last = block->childLast[level.index];
         if (inserted && follows(entry, *last))
-            storage_.noteLastEntryUnder(page, entry);
+            last = entry;
         else if (!inserted && entry == *last)
-            storage_.forgetLastEntryUnder(page);
+            last.reset();
     }
 }
 
@@ -712,14 +713,9 @@ void MdxTree::write(std::uint32_t page, const MdxNode& node)
     written_.push_back(page);
     MdxCounts& counts = storage_.counts();
     if (node.leaf) {
-        if (node.count() > 0)
-            storage_.noteLastEntryUnder(page, {node.keys.back(), node.pointers.back()});
         counts.set(page, node.count());
         return;
     }
-    // Children are written before their parent: the last child's entry is current when known.
-    if (const IndexEntry* last = storage_.lastEntryUnder(node.pointers.back()))
-        storage_.noteLastEntryUnder(page, *last);
     std::uint64_t sum = 0;
     for (const std::uint32_t child : node.pointers) {
         const std::uint32_t entries = counts.get(child);
@@ -736,11 +732,7 @@ void MdxTree::writeLeaf(std::uint32_t page, const MdxBlock::Bytes& bytes)
 {
     storage_.write(page, bytes);
     written_.push_back(page);
-    const MdxPageView view(storage_, bytes.data(), page, shape_);
-    if (view.count() > 0)
-        storage_.noteLastEntryUnder(
-            page, {std::string(view.key(view.count() - 1)), view.pointer(view.count() - 1)});
-    storage_.counts().set(page, view.count());
+    storage_.counts().set(page, mdx::get32(&bytes[mdx::entryCountOffset]));
 }
 
 bool MdxTree::underfull(const MdxNode& node) const
@@ -1024,10 +1016,10 @@ void MdxTree::insertSorted(const std::vector<EntryRef>& entries)
 
 void MdxTree::forgetLastEntriesAlong(const std::vector<Level>& path)
 {
-    // The last entry below moved on; pages written meanwhile noted theirs.
     for (const Level& level : path)
-        if (std::find(written_.begin(), written_.end(), level.node.page) == written_.end())
-            storage_.forgetLastEntryUnder(level.node.page);
+        if (const MdxBlockPtr block = storage_.cached(level.node.page);
+            block && level.index < block->childLast.size())
+            block->childLast[level.index].reset(); // the last entry below moved on
 }
 
 void MdxTree::removeSorted(const std::vector<EntryRef>& entries)

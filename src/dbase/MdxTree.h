@@ -135,8 +135,8 @@ private:
 
     std::optional<IndexEntry> maxEntry(std::uint32_t page, std::uint32_t depth);
     std::uint32_t childFor(const Loaded& node, std::uint32_t depth, const Boundary& boundary);
-    // Null for an empty subtree.
-    const IndexEntry* childLastEntry(const Loaded& node, std::uint32_t child, std::uint32_t depth);
+    const std::optional<IndexEntry>& childLastEntry(const Loaded& node, std::uint32_t child,
+                                                    std::uint32_t depth);
     std::uint32_t firstNotLeft(const Loaded& leaf, const Boundary& boundary) const;
     Cursor descend(const Boundary& boundary, bool toNextLeaf);
     void descendEdge(Cursor& cursor, std::uint32_t page, bool rightmost);
