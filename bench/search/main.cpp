@@ -23,7 +23,7 @@ namespace {
 
 constexpr int country = 3;
 constexpr int custom3 = 26;
-constexpr int stopAfterMs = 300;
+constexpr int stopAfterMs = 50; // every run of the smaller catalog lasts longer
 
 double milliseconds(const std::function<void()>& work)
 {
@@ -69,7 +69,7 @@ void makeCatalog(const std::string& folder, int records)
 }
 
 // How long a run takes to end once Stop was pressed stopAfterMs into it, counted from the moment of the
-// press, so that the wait for the run to look at its events is part of it.
+// press, so that the wait for the run to look at its events is part of it; -1 when the run ended first.
 double stopLatency(const std::function<void()>& stop, const std::function<void()>& run)
 {
     QTimer press;
@@ -83,7 +83,7 @@ double stopLatency(const std::function<void()>& stop, const std::function<void()
 
 void row(const char* step, Timing time, double goal, Timing reference)
 {
-    const char* met = goal <= 0 ? "" : time.wall <= goal ? "yes" : "NO";
+    const char* met = goal <= 0 ? "" : time.wall < 0 ? "not measured" : time.wall <= goal ? "yes" : "NO";
     const std::string cpu = time.cpu < 0 ? "" : std::to_string(static_cast<int>(time.cpu + 0.5));
     std::printf("| %-56s | %8.1f | %6s | %6.0f | %-3s | %5.1f |\n", step, time.wall, cpu.c_str(), goal, met,
                 time.wall / reference.wall);
