@@ -80,11 +80,11 @@ bool FindSearch::MatchField(int column)
 {
     if (column < firstField() || column > lastField() || m_table.recordNumber() == 0)
         return false;
-    finder();
+    const store::UpperTextFinder& text = finder();
     const auto index = static_cast<std::size_t>(column);
     switch (classOf(m_table.fieldDescriptor(index))) {
     case FieldClass::Text:
-        return m_finder.inColumn(m_table.storedBytes(index));
+        return text.inColumn(m_table.storedBytes(index));
     case FieldClass::Number:
         return m_textIsNumber && !m_table.isNull(index) && m_table.asNumber(index) == m_number;
     case FieldClass::Date: {
@@ -99,7 +99,7 @@ bool FindSearch::MatchField(int column)
         QString memo;
         try {
             // Most memos do not hold the text: their bytes tell, and only a match makes the lines.
-            if (!m_finder.spansLines() && !m_finder.in(m_table.asString(index)))
+            if (!text.spansLines() && !text.in(m_table.asString(index)))
                 return false;
             memo = store::columnMemoLines(m_table, column).join(QLatin1Char('\n'));
         } catch (const std::runtime_error&) {
